@@ -1,0 +1,52 @@
+# The Win32 layer, the plugin DLL and its package.
+enable_language(RC)
+
+# The one function that needs a structured-exception frame. GCC cannot compile __try/__except,
+# so the mingw build compiles this file with clang for the same target and links the object.
+set(seh_source "${CMAKE_SOURCE_DIR}/src/host/win32/seh/seh_frame.cpp")
+if(MINGW)
+  find_program(QUORVEL_CLANGXX NAMES clang++ clang++-14 REQUIRED)
+  set(seh_object "${CMAKE_BINARY_DIR}/seh_frame.obj")
+  add_custom_command(
+    OUTPUT "${seh_object}"
+    COMMAND "${QUORVEL_CLANGXX}" --target=x86_64-w64-mingw32 -fms-extensions -O2 -std=c++17
+            -c "${seh_source}" -o "${seh_object}"
+    DEPENDS "${seh_source}"
+    COMMENT "Compiling the structured-exception frame with clang"
+    VERBATIM)
+  set(seh_sources "${seh_object}")
+  set_source_files_properties("${seh_object}" PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+else()
+  set(seh_sources "${seh_source}")
+endif()
+
+add_library(quorvel_win STATIC ${QUORVEL_WIN32_SOURCES} ${seh_sources})
+target_link_libraries(quorvel_win PUBLIC quorvel_core comctl32 uxtheme gdi32 user32 shell32 version shlwapi)
+target_include_directories(quorvel_win PUBLIC "${CMAKE_SOURCE_DIR}/src")
+
+set(QUORVEL_RC "${CMAKE_SOURCE_DIR}/src/resources/quorvel.rc")
+configure_file("${CMAKE_SOURCE_DIR}/src/resources/version_info.h.in"
+               "${CMAKE_BINARY_DIR}/generated/version_info.h" @ONLY)
+set(QUORVEL_RC_INCLUDES "${CMAKE_BINARY_DIR}/generated" "${CMAKE_SOURCE_DIR}/src/resources")
+
+add_library(Quorvel SHARED "${CMAKE_SOURCE_DIR}/src/host/win32/dll/exports.cpp" "${QUORVEL_RC}")
+target_link_libraries(Quorvel PRIVATE quorvel_win)
+target_include_directories(Quorvel PRIVATE ${QUORVEL_RC_INCLUDES})
+set_target_properties(Quorvel PROPERTIES PREFIX "" OUTPUT_NAME "Quorvel")
+if(MINGW)
+  # Static runtime, undecorated exports and nothing beyond the system DLLs.
+  target_link_options(Quorvel PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--kill-at
+                      "-Wl,--exclude-all-symbols")
+endif()
+
+# dist/: the DLL and the package laid out as the editor's plugin folder expects.
+set(QUORVEL_DIST_DIR "${CMAKE_SOURCE_DIR}/dist" CACHE PATH "Where the package is written")
+set(package_name "Quorvel-${PROJECT_VERSION}-x64.zip")
+add_custom_target(package ALL
+  COMMAND "${CMAKE_COMMAND}" -DDLL=$<TARGET_FILE:Quorvel> -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+          -DDIST_DIR=${QUORVEL_DIST_DIR} -DPACKAGE_NAME=${package_name}
+          -DSTAGE_DIR=${CMAKE_BINARY_DIR}/package-stage
+          -P "${CMAKE_SOURCE_DIR}/cmake/Package.cmake"
+  DEPENDS Quorvel
+  COMMENT "Writing dist/${package_name}"
+  VERBATIM)

@@ -1,0 +1,119 @@
+#include "host/platform.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path toPath(const std::string& utf8) {
+#if defined(__cpp_char8_t)
+  return fs::path(reinterpret_cast<const char8_t*>(utf8.c_str()));
+#else
+  return fs::u8path(utf8);
+#endif
+}
+
+// The standard library's view of files; it serves the native build and the tests.
+class StandardFileSystem final : public FileSystem {
+ public:
+  std::optional<std::string> readFile(const std::string& path) override {
+    std::ifstream in(toPath(path), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+  }
+
+  bool replaceFile(const std::string& path, std::string_view bytes, std::string& error) override {
+    const fs::path target = toPath(path);
+    fs::path temporary = target;
+    temporary += ".tmp";
+    {
+      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+      if (!out) {
+        error = "cannot open " + temporary.string() + " for writing";
+        return false;
+      }
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      out.flush();
+      if (!out) {
+        error = "cannot write " + temporary.string();
+        out.close();
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return false;
+      }
+    }
+    std::error_code ec;
+    fs::rename(temporary, target, ec);
+    if (ec) {
+      error = ec.message();
+      std::error_code ignored;
+      fs::remove(temporary, ignored);
+      return false;
+    }
+    return true;
+  }
+
+  bool copyFile(const std::string& from, const std::string& to, std::string& error) override {
+    std::error_code ec;
+    fs::copy_file(toPath(from), toPath(to), fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      error = ec.message();
+      return false;
+    }
+    return true;
+  }
+
+  PathState pathState(const std::string& path) override {
+    std::error_code ec;
+    const fs::file_status status = fs::status(toPath(path), ec);
+    if (status.type() == fs::file_type::not_found) return PathState::missing;
+    if (ec) return PathState::unknown;
+    return PathState::present;
+  }
+
+  std::optional<std::int64_t> lastWriteTime(const std::string& path) override {
+    std::error_code ec;
+    const auto stamp = fs::last_write_time(toPath(path), ec);
+    if (ec) return std::nullopt;
+    return static_cast<std::int64_t>(stamp.time_since_epoch().count());
+  }
+
+  bool createDirectories(const std::string& path, std::string& error) override {
+    std::error_code ec;
+    fs::create_directories(toPath(path), ec);
+    if (ec) {
+      error = ec.message();
+      return false;
+    }
+    return true;
+  }
+};
+
+class SilentPrompts final : public UserPrompts {
+ public:
+  void warning(const std::string&, const std::string&) override {}
+  bool askYesNo(const std::string&, const std::string&, bool) override { return false; }
+};
+
+StandardFileSystem standardFileSystem;
+FileSystem* activeFileSystem = &standardFileSystem;
+SilentPrompts silentPrompts;
+UserPrompts* activePrompts = &silentPrompts;
+
+}  // namespace
+
+FileSystem& fileSystem() { return *activeFileSystem; }
+void setFileSystem(FileSystem* fs) { activeFileSystem = fs ? fs : &standardFileSystem; }
+
+UserPrompts& userPrompts() { return *activePrompts; }
+void setUserPrompts(UserPrompts* prompts) { activePrompts = prompts ? prompts : &silentPrompts; }
+
+}  // namespace quorvel
