@@ -1,0 +1,69 @@
+// The plugin's view of its host: the editor's windows, the plugin module, the direct link into
+// Scintilla, and the process-wide flags that guard notification handling.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <exception>
+
+#include "host/win32/npp_interface.h"
+
+namespace quorvel {
+
+namespace Scintilla {
+// A Scintilla call that reported an error status (1..999), or a link with no direct function.
+class Failure : public std::exception {
+ public:
+  explicit Failure(int status);
+  const char* what() const noexcept override;
+  int status() const noexcept { return status_; }
+
+ private:
+  int status_;
+};
+}  // namespace Scintilla
+
+// The direct-call channel into the Scintilla view most recently attached.
+class ScintillaLink {
+ public:
+  void setFunction(npp::SciFnDirectStatus function) { function_ = function; }
+  bool hasFunction() const { return function_ != nullptr; }
+  // Takes the view's direct pointer and probes it with SCI_SETSTATUS; throws Scintilla::Failure.
+  void attach(HWND view);
+  // Calls the direct function; throws Scintilla::Failure on an error status.
+  std::intptr_t call(unsigned int message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+  int lastStatus() const { return lastStatus_; }
+
+ private:
+  npp::SciFnDirectStatus function_ = nullptr;
+  std::intptr_t pointer_ = 0;
+  int lastStatus_ = 0;
+};
+
+struct HostContext {
+  HWND host = nullptr;
+  HWND mainView = nullptr;
+  HWND secondView = nullptr;
+  HINSTANCE module = nullptr;
+  ScintillaLink link;
+};
+
+extern HostContext hostContext;
+
+// Process-wide flags, touched only on the host's GUI thread.
+extern bool isBusy;
+extern bool shuttingDown;
+extern bool fileOpening;
+extern bool syncSelecting;
+extern int currentView;
+
+// SendMessageW to the host window.
+LRESULT sendToHost(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+// 0 for the main view, 1 for the second view, from NPPM_GETCURRENTSCINTILLA.
+int currentScintillaView();
+// The editing window of view 0 or 1.
+HWND viewWindow(int view);
+
+}  // namespace quorvel

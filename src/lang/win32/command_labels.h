@@ -1,0 +1,13 @@
+// Localised labels of the plugin's command table.
+#pragma once
+
+#include "host/win32/npp_interface.h"
+
+namespace quorvel {
+
+// Labels the entries 0, 1, 2 and 5 with their localised texts and the font entries 3 and 4 with
+// the localised prefix, fontSize and " px"; every label is cut to 63 characters. overrideOn
+// gives entry 2 its initial check mark. count is the table's length (6).
+void labelCommandTable(npp::FuncItem* table, int count, int fontSize, bool overrideOn);
+
+}  // namespace quorvel
