@@ -7,4 +7,3 @@ TEST(Seh, CatchesAccessViolation) {
   int caught = quorvelRunInStructuredFrame([](void*) -> long long { return *(volatile int*)nullptr; }, nullptr, &r);
   EXPECT_EQ(caught, 1);
 }
-int main(int argc, char** argv) { testing::InitGoogleTest(&argc, argv); return RUN_ALL_TESTS(); }

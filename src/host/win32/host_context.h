@@ -58,6 +58,19 @@ extern bool fileOpening;
 extern bool syncSelecting;
 extern int currentView;
 
+// Sets isBusy for its lifetime. The previous value comes back at the end: "cleared" for every
+// call the host starts, while a command run nested inside busy work leaves the guard up.
+class BusyScope {
+ public:
+  BusyScope() : previous_(isBusy) { isBusy = true; }
+  ~BusyScope() { isBusy = previous_; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  bool previous_;
+};
+
 // SendMessageW to the host window.
 LRESULT sendToHost(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "lang/localizer.h"
 
@@ -25,6 +26,6 @@ std::wstring keyName(std::uint32_t virtualKey);
 
 // text in the code page of the current editing view; throws Scintilla::Failure when the link
 // has no direct function or reports an error status.
-std::string toEditorCodePage(const wchar_t* text, int length);
+std::string toEditorCodePage(std::wstring_view text);
 
 }  // namespace quorvel

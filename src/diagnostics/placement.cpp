@@ -1,0 +1,143 @@
+#include "diagnostics/placement.h"
+
+#include "settings/config.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace quorvel {
+namespace {
+
+using Limits = std::numeric_limits<std::int32_t>;
+
+DialogPlacement makePlacement(const char* key) {
+  DialogPlacement placement;
+  placement.key = key;
+  placement.document = &pluginConfig().document;
+  return placement;
+}
+
+// A stored coordinate: any JSON number that fits 32 bits (a fraction is cut toward zero).
+bool readCoordinate(const nlohmann::json& value, std::int32_t& out) {
+  if (value.is_number_unsigned()) {
+    const auto number = value.get<std::uint64_t>();
+    if (number > static_cast<std::uint64_t>(Limits::max())) return false;
+    out = static_cast<std::int32_t>(number);
+    return true;
+  }
+  if (value.is_number_integer()) {
+    const auto number = value.get<std::int64_t>();
+    if (number < Limits::min() || number > Limits::max()) return false;
+    out = static_cast<std::int32_t>(number);
+    return true;
+  }
+  if (value.is_number_float()) {
+    const double number = std::trunc(value.get<double>());
+    if (!(number >= Limits::min() && number <= Limits::max())) return false;
+    out = static_cast<std::int32_t>(number);
+    return true;
+  }
+  return false;
+}
+
+std::int32_t clampToInt32(std::int64_t value) {
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(value, Limits::min(), Limits::max()));
+}
+
+std::int32_t roundHalfAwayFromZero(double value) {
+  const double rounded = std::round(value);
+  if (!(rounded >= Limits::min() && rounded <= Limits::max())) {
+    return rounded < 0 ? Limits::min() : Limits::max();
+  }
+  return static_cast<std::int32_t>(rounded);
+}
+
+}  // namespace
+
+DialogPlacement& corruptionDialogPlacement() {
+  static DialogPlacement placement = makePlacement("Corruption dialog placement");
+  return placement;
+}
+
+DialogPlacement& renameDialogPlacement() {
+  static DialogPlacement placement = makePlacement("Rename dialog placement");
+  return placement;
+}
+
+DialogPlacement& settingsDialogPlacement() {
+  static DialogPlacement placement = makePlacement("Settings dialog placement");
+  return placement;
+}
+
+bool loadDialogPlacement(DialogPlacement& placement) {
+  const bool readable = !placement.known && placement.document != nullptr && !placement.key.empty();
+  placement.known = true;
+  if (!readable) return false;
+  const nlohmann::json& document = *placement.document;
+  if (!document.is_object()) return false;
+  const auto member = document.find(placement.key);
+  if (member == document.end() || !member->is_array() || member->size() != 4) return false;
+  std::array<std::int32_t, 4> values{};
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (!readCoordinate((*member)[i], values[i])) return false;
+  }
+  placement.rect = Rect{values[0], values[1], values[2], values[3]};
+  return true;
+}
+
+void storeDialogPlacementRect(DialogPlacement& placement, const Rect& rect) {
+  placement.rect = rect;
+  placement.known = true;
+  if (placement.document == nullptr || placement.key.empty()) return;
+  nlohmann::json& document = *placement.document;
+  if (document.is_null()) document = nlohmann::json::object();
+  // A document of another kind was refused at load and is never written; leave it alone.
+  if (!document.is_object()) return;
+  document[placement.key] = nlohmann::json::array({rect.left, rect.top, rect.right, rect.bottom});
+}
+
+Rect centredRect(const Rect& window, const Rect& reference) {
+  // Integer division in C++ cuts toward zero, which is the centring rule.
+  const std::int64_t dx = (std::int64_t{reference.left} + reference.right - window.left - window.right) / 2;
+  const std::int64_t dy = (std::int64_t{reference.top} + reference.bottom - window.top - window.bottom) / 2;
+  return Rect{clampToInt32(window.left + dx), clampToInt32(window.top + dy),
+              clampToInt32(window.right + dx), clampToInt32(window.bottom + dy)};
+}
+
+Rect fitIntoWorkArea(const Rect& target, const Rect& workArea) {
+  const std::int64_t width = std::min<std::int64_t>(std::int64_t{workArea.right} - workArea.left,
+                                                    std::int64_t{target.right} - target.left);
+  const std::int64_t height = std::min<std::int64_t>(std::int64_t{workArea.bottom} - workArea.top,
+                                                     std::int64_t{target.bottom} - target.top);
+  const std::int64_t x =
+      std::max<std::int64_t>(workArea.left, std::min<std::int64_t>(target.left, workArea.right - width));
+  const std::int64_t y =
+      std::max<std::int64_t>(workArea.top, std::min<std::int64_t>(target.top, workArea.bottom - height));
+  return Rect{clampToInt32(x), clampToInt32(y), clampToInt32(x + width), clampToInt32(y + height)};
+}
+
+std::optional<ControlBox> layoutControlBox(const DialogLayout& layout, WindowId control,
+                                           const Rect& currentDialogRect, double widthFactor,
+                                           double heightFactor, double xFactor, double yFactor) {
+  const auto recorded = layout.controls.find(control);
+  if (recorded == layout.controls.end()) return std::nullopt;
+  const double dx = double(currentDialogRect.width()) - layout.dialogRect.width();
+  const double dy = double(currentDialogRect.height()) - layout.dialogRect.height();
+  const Rect& r = recorded->second;
+  ControlBox box;
+  box.x = roundHalfAwayFromZero(r.left + dx * xFactor);
+  box.y = roundHalfAwayFromZero(r.top + dy * yFactor);
+  box.width = roundHalfAwayFromZero(double(r.right) - r.left + dx * widthFactor);
+  box.height = roundHalfAwayFromZero(double(r.bottom) - r.top + dy * heightFactor);
+  return box;
+}
+
+TrackingLimits trackingLimits(const DialogLayout& layout) {
+  return TrackingLimits{layout.dialogRect.width(), layout.dialogRect.height(),
+                        layout.dialogRect.height()};
+}
+
+}  // namespace quorvel

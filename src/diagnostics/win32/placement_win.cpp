@@ -1,0 +1,116 @@
+#include "diagnostics/win32/placement_win.h"
+
+namespace quorvel {
+namespace {
+
+constexpr UINT quietMove = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+
+Rect fromRECT(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
+RECT toRECT(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
+Rect workAreaOf(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(monitor, &info);
+  return fromRECT(info.rcWork);
+}
+
+Rect clientToScreen(HWND window, const Rect& r) {
+  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  ClientToScreen(window, &corners[0]);
+  ClientToScreen(window, &corners[1]);
+  return Rect{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+Rect screenToClient(HWND window, const Rect& r) {
+  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  ScreenToClient(window, &corners[0]);
+  ScreenToClient(window, &corners[1]);
+  return Rect{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+struct LayoutVisit {
+  DialogLayout* layout;
+  HWND dialog;
+};
+
+BOOL CALLBACK recordChild(HWND child, LPARAM parameter) {
+  auto* visit = reinterpret_cast<LayoutVisit*>(parameter);
+  RECT outer{};
+  if (GetWindowRect(child, &outer)) {
+    visit->layout->controls[static_cast<WindowId>(child)] =
+        screenToClient(visit->dialog, fromRECT(outer));
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void placeDialog(HWND dialog, const Rect& r) {
+  const HWND owner = GetParent(dialog);
+  Rect target;
+  Rect workArea;
+  if (isRealRect(r)) {
+    target = owner != nullptr ? clientToScreen(owner, r) : r;
+    const RECT area = toRECT(target);
+    workArea = workAreaOf(MonitorFromRect(&area, MONITOR_DEFAULTTOPRIMARY));
+  } else {
+    Rect reference;
+    if (owner != nullptr) {
+      RECT client{};
+      GetClientRect(owner, &client);
+      reference = clientToScreen(owner, fromRECT(client));
+      const RECT area = toRECT(reference);
+      workArea = workAreaOf(MonitorFromRect(&area, MONITOR_DEFAULTTOPRIMARY));
+    } else {
+      workArea = workAreaOf(MonitorFromWindow(GetActiveWindow(), MONITOR_DEFAULTTOPRIMARY));
+      reference = workArea;
+    }
+    RECT outer{};
+    GetWindowRect(dialog, &outer);
+    target = centredRect(fromRECT(outer), reference);
+  }
+  const Rect placed = fitIntoWorkArea(target, workArea);
+  SetWindowPos(dialog, nullptr, placed.left, placed.top, placed.width(), placed.height(),
+               quietMove);
+}
+
+void storeDialogPlacement(DialogPlacement& placement, HWND dialog) {
+  RECT outer{};
+  if (!GetWindowRect(dialog, &outer)) return;
+  const HWND owner = GetParent(dialog);
+  const Rect rect = owner != nullptr ? screenToClient(owner, fromRECT(outer)) : fromRECT(outer);
+  storeDialogPlacementRect(placement, rect);
+}
+
+void recordLayout(DialogLayout& layout, HWND dialog) {
+  layout.dialog = static_cast<WindowId>(dialog);
+  layout.controls.clear();
+  RECT outer{};
+  GetWindowRect(dialog, &outer);
+  layout.dialogRect = fromRECT(outer);
+  LayoutVisit visit{&layout, dialog};
+  EnumChildWindows(dialog, recordChild, reinterpret_cast<LPARAM>(&visit));
+}
+
+void layoutControl(DialogLayout& layout, int id, double widthFactor, double heightFactor,
+                   double xFactor, double yFactor) {
+  const auto dialog = static_cast<HWND>(layout.dialog);
+  const HWND control = GetDlgItem(dialog, id);
+  RECT outer{};
+  if (control == nullptr || !GetWindowRect(dialog, &outer)) return;
+  const auto box = layoutControlBox(layout, static_cast<WindowId>(control), fromRECT(outer),
+                                    widthFactor, heightFactor, xFactor, yFactor);
+  if (!box) return;
+  SetWindowPos(control, nullptr, box->x, box->y, box->width, box->height, quietMove);
+  InvalidateRect(control, nullptr, TRUE);
+}
+
+void applyTrackingLimits(const DialogLayout& layout, MINMAXINFO& info) {
+  const TrackingLimits limits = trackingLimits(layout);
+  info.ptMinTrackSize.x = limits.minWidth;
+  info.ptMinTrackSize.y = limits.minHeight;
+  info.ptMaxTrackSize.y = limits.maxHeight;
+}
+
+}  // namespace quorvel

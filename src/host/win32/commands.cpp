@@ -1,0 +1,46 @@
+#include "host/win32/commands.h"
+
+#include <algorithm>
+
+#include "host/win32/fault_guard.h"
+#include "host/win32/host_context.h"
+#include "host/win32/seams.h"
+#include "panel/win32/panel.h"
+
+namespace quorvel {
+namespace {
+
+void showPanelCommand() { runMenuCommand(&togglePanel); }
+void settingsDialogCommand() { runMenuCommand(&showSettingsDialog); }
+void overrideToggleCommand() { runMenuCommand(&toggleOverride); }
+void increaseFontSizeCommand() { runMenuCommand(&increaseFont); }
+void decreaseFontSizeCommand() { runMenuCommand(&decreaseFont); }
+void aboutDialogCommand() { runMenuCommand(&showAboutDialog); }
+
+}  // namespace
+
+// The default labels stay until the language texts relabel the table.
+npp::FuncItem commandTable[commandCount] = {
+    {L"Show Quorvel Panel", &showPanelCommand, panelCommandIndex, false, nullptr},
+    {L"Settings...", &settingsDialogCommand, settingsCommand, false, nullptr},
+    {L"Override ShortCuts", &overrideToggleCommand, overrideCommand, false, nullptr},
+    {L"Increase Plugin Font Size: 9px", &increaseFontSizeCommand, increaseFontCommand, false, nullptr},
+    {L"Decrease Plugin Font Size: 9px", &decreaseFontSizeCommand, decreaseFontCommand, false, nullptr},
+    {L"Help/About...", &aboutDialogCommand, aboutCommand, false, nullptr},
+};
+
+void setCommandLabel(npp::FuncItem& item, std::wstring_view label) {
+  const std::size_t length = std::min<std::size_t>(label.size(), npp::menuItemSize - 1);
+  std::copy_n(label.data(), length, item._itemName);
+  item._itemName[length] = L'\0';
+}
+
+void runMenuCommand(void (*command)()) {
+  BusyScope busy;
+  runAtHostEdge(hostContext.host, [command] {
+    hostContext.link.attach(viewWindow(currentScintillaView()));
+    command();
+  });
+}
+
+}  // namespace quorvel

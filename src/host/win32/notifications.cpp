@@ -1,0 +1,145 @@
+// beNotified: which notification reaches which handler, and the flags that hold some back.
+#include <windows.h>
+
+#include "host/win32/fault_guard.h"
+#include "host/win32/host_context.h"
+#include "host/win32/plugin.h"
+#include "host/win32/seams.h"
+#include "panel/win32/panel.h"
+#include "lang/win32/languages_win.h"
+#include "model/tree.h"
+#include "settings/config.h"
+#include "settings/win32/startup.h"
+
+namespace quorvel {
+namespace {
+
+using Buffer = std::uintptr_t;
+
+void attachCurrentView() { hostContext.link.attach(viewWindow(currentScintillaView())); }
+
+// NPPN_GLOBALMODIFIED carries a buffer where the source window would be: attach each view
+// whose current document is that buffer, the main view first.
+void onGlobalModified(const npp::SCNotification& notification) {
+  const auto buffer = reinterpret_cast<Buffer>(notification.hwndFrom);
+  for (int view = 0; view <= 1; ++view) {
+    const LRESULT index = sendToHost(npp::NPPM_GETCURRENTDOCINDEX, 0, view);
+    if (index < 0) continue;
+    const auto shown = static_cast<Buffer>(
+        sendToHost(npp::NPPM_GETBUFFERIDFROMPOS, static_cast<WPARAM>(index), view));
+    if (shown == buffer) hostContext.link.attach(viewWindow(view));
+  }
+}
+
+void onReady(Buffer buffer) {
+  sendToHost(npp::NPPM_ADDSCNMODIFIEDFLAGS, 0, npp::scnModifiedInsertDelete);
+  shuttingDown = false;
+  attachCurrentView();
+  syncActiveDocument(buffer, currentScintillaView());
+  onHostReady();
+}
+
+void onFileOpened(Buffer buffer) {
+  fileOpening = false;
+  syncActiveDocument(buffer, currentScintillaView());
+}
+
+void onFileClosed(Buffer buffer) {
+  if (!vData.pluginReady || shuttingDown) return;
+  const LRESULT position = sendToHost(npp::NPPM_GETPOSFROMBUFFERID, buffer, 0);
+  if (position == -1) {
+    removeClosedFile(buffer, 0);
+    removeClosedFile(buffer, 1);
+  } else {
+    resolveViewChange(buffer);
+  }
+}
+
+void onShutdown() {
+  HWND panel = panelWindow();
+  tabSelectedSetting().set(panel != nullptr && IsWindowVisible(panel));
+  savePluginConfiguration();
+}
+
+void onBufferActivated(Buffer buffer) {
+  if (shuttingDown || fileOpening) return;
+  attachCurrentView();
+  syncActiveDocument(buffer, currentScintillaView());
+}
+
+void onDarkModeChanged() {
+  HWND panel = panelWindow();
+  if (panel == nullptr || !IsWindow(panel)) return;
+  sendToHost(npp::NPPM_DARKMODESUBCLASSANDTHEME, npp::darkModeThemeOnChange,
+             reinterpret_cast<LPARAM>(panel));
+  SetWindowPos(panel, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  layoutPanel();
+}
+
+void onNativeLanguageChanged() {
+  loadLanguages();
+  relabelPluginMenu();
+}
+
+void dispatchHostNotification(const npp::SCNotification& notification) {
+  const Buffer buffer = notification.idFrom;
+  switch (notification.code) {
+    case npp::NPPN_READY: onReady(buffer); break;
+    case npp::NPPN_FILEOPENED: onFileOpened(buffer); break;
+    case npp::NPPN_FILECLOSED: onFileClosed(buffer); break;
+    case npp::NPPN_FILEBEFOREOPEN: fileOpening = true; break;
+    case npp::NPPN_FILESAVED: onFileSaved(buffer); break;
+    case npp::NPPN_SHUTDOWN: onShutdown(); break;
+    case npp::NPPN_BUFFERACTIVATED: onBufferActivated(buffer); break;
+    case npp::NPPN_BEFORESHUTDOWN: shuttingDown = true; break;
+    case npp::NPPN_CANCELSHUTDOWN: shuttingDown = false; break;
+    case npp::NPPN_FILERENAMED: renameFile(buffer); break;
+    case npp::NPPN_DARKMODECHANGED: onDarkModeChanged(); break;
+    case npp::NPPN_NATIVELANGCHANGED: onNativeLanguageChanged(); break;
+    default: break;
+  }
+}
+
+void dispatchScintillaNotification(const npp::SCNotification& notification, HWND view) {
+  switch (notification.code) {
+    case npp::SCN_SAVEPOINTREACHED:
+      hostContext.link.attach(view);
+      onSavePoint(notification.idFrom, true);
+      break;
+    case npp::SCN_SAVEPOINTLEFT:
+      hostContext.link.attach(view);
+      onSavePoint(notification.idFrom, false);
+      break;
+    case npp::SCN_UPDATEUI:
+    case npp::SCN_MODIFIED:
+    case npp::SCN_ZOOM:
+      hostContext.link.attach(view);
+      break;
+    default: break;
+  }
+}
+
+void dispatch(const npp::SCNotification& notification) {
+  if (notification.code == npp::NPPN_GLOBALMODIFIED) {
+    onGlobalModified(notification);
+    return;
+  }
+  const auto source = static_cast<HWND>(notification.hwndFrom);
+  if (source == nullptr) return;
+  if (source == hostContext.host) {
+    dispatchHostNotification(notification);
+  } else if (source == hostContext.mainView || source == hostContext.secondView) {
+    dispatchScintillaNotification(notification, source);
+  }
+}
+
+}  // namespace
+
+void onNotification(const npp::SCNotification* notification) {
+  if (isBusy) return;  // dropped, not queued
+  BusyScope busy;
+  if (notification == nullptr) return;
+  runAtHostEdge(hostContext.host, [notification] { dispatch(*notification); });
+}
+
+}  // namespace quorvel

@@ -1,0 +1,29 @@
+// What the six exports and DllMain do; exports.cpp only forwards here, so the Windows tests can
+// drive the same code without loading the DLL.
+#pragma once
+
+#include <windows.h>
+
+#include "host/win32/npp_interface.h"
+
+namespace quorvel {
+
+inline constexpr const wchar_t* pluginName = L"Quorvel";
+
+// DllMain, process attach: keeps the module, resets the flags, sends the log to the debugger.
+void onProcessAttach(HINSTANCE module);
+
+// setInfo: the host's windows and the direct function of the main view.
+void onSetInfo(const npp::NppData& data);
+
+// getFuncsArray: loads the configuration and the texts, labels the command table and hands it
+// over with its length.
+npp::FuncItem* onGetFuncsArray(int* count);
+
+// beNotified: the guarded dispatch of host and Scintilla notifications.
+void onNotification(const npp::SCNotification* notification);
+
+// The tail of NPPN_READY. Blocks the GUI thread for about 300 ms.
+void onHostReady();
+
+}  // namespace quorvel

@@ -1,0 +1,18 @@
+// Do-nothing bodies of the handlers declared in seams.h. Each is filled in by the panel, sync,
+// settings or about code, which then deletes it here.
+#include "host/win32/seams.h"
+
+namespace quorvel {
+
+// Filled in by the panel code.
+void increaseFont() {}
+void decreaseFont() {}
+void applyPanelFont() {}
+void relabelPluginMenu() {}
+
+// Filled in by the settings and about code.
+void showSettingsDialog() {}
+void toggleOverride() {}
+void showAboutDialog() {}
+
+}  // namespace quorvel

@@ -1,0 +1,53 @@
+#include "lang/languages.h"
+
+#include "host/log.h"
+#include "host/platform.h"
+#include "lang/language_paths.h"
+
+namespace quorvel {
+namespace {
+
+bool fileExists(const std::string& path) { return fileSystem().pathState(path) == PathState::present; }
+
+Localizer loadUserShortcuts(LanguageHost& host, const KeyNamer& keyNamer) {
+  Localizer shortcuts(keyNamer);
+  const std::string path = userShortcutsPath(host.pluginConfigFolder());
+  if (fileExists(path)) {
+    shortcuts.addFile(path);
+    debugLog("Loaded user shortcuts from [{}]", path);
+  }
+  return shortcuts;
+}
+
+}  // namespace
+
+void reloadLanguages(LanguageHost& host, const KeyNamer& keyNamer, Languages& languages) {
+  const std::string pluginHome = host.pluginHomeFolder();
+  std::string name = host.nativeLanguageFileName();
+  if (name.empty()) name = "english.xml";
+  debugLog("Native Lang file name: [{}]", name);
+
+  // A name with a folder in it is the host's file itself; only a bare name needs the host's
+  // program folder.
+  LanguageFiles files;
+  if (name.find_last_of("/\\") == std::string::npos) {
+    files = languageFiles(name, host.programFolder());
+  } else {
+    files = languageFiles(name, std::string());
+  }
+
+  languages.host = Localizer::fromFile(files.hostLanguagePath, keyNamer);
+  languages.shortcuts = Localizer(keyNamer);
+  languages.shortcuts = loadUserShortcuts(host, keyNamer);
+
+  // A plugin file of the host language's name wins even when it is broken: it was put there to
+  // be used, and a silent fall-back would hide the mistake.
+  const std::string pluginPath = pluginLanguagePath(pluginHome, files.fileName);
+  if (fileExists(pluginPath)) {
+    languages.plugin = Localizer::fromFile(pluginPath, keyNamer);
+  } else {
+    languages.plugin = host.builtInLanguage(builtInLanguageResource(files.fileName));
+  }
+}
+
+}  // namespace quorvel

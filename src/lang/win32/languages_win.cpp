@@ -1,0 +1,112 @@
+#include "lang/win32/languages_win.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "host/win32/host_context.h"
+#include "host/win32/text.h"
+#include "lang/languages.h"
+
+namespace quorvel {
+namespace {
+
+Languages loaded;
+
+std::string keyNameUtf8(std::uint32_t virtualKey) { return toUtf8(keyName(virtualKey)); }
+
+// The host's answers to the questions of the reload.
+class HostLanguageQueries final : public LanguageHost {
+ public:
+  std::string pluginHomeFolder() override {
+    const LRESULT length = sendToHost(npp::NPPM_GETPLUGINHOMEPATH, 0, 0);
+    if (length <= 0) return {};
+    std::wstring folder(static_cast<std::size_t>(length) + 1, L'\0');
+    sendToHost(npp::NPPM_GETPLUGINHOMEPATH, static_cast<WPARAM>(length) + 1,
+               reinterpret_cast<LPARAM>(folder.data()));
+    return toUtf8(folder.c_str());
+  }
+
+  std::string nativeLanguageFileName() override {
+    const LRESULT length = sendToHost(npp::NPPM_GETNATIVELANGFILENAME, 0, 0);
+    if (length <= 0) return {};
+    std::string name(static_cast<std::size_t>(length) + 1, '\0');
+    sendToHost(npp::NPPM_GETNATIVELANGFILENAME, static_cast<WPARAM>(length) + 1,
+               reinterpret_cast<LPARAM>(name.data()));
+    name[static_cast<std::size_t>(length)] = '\0';
+    return name.c_str();
+  }
+
+  std::string programFolder() override { return fixedBufferAnswer(npp::NPPM_GETNPPDIRECTORY); }
+
+  std::string pluginConfigFolder() override { return fixedBufferAnswer(npp::NPPM_GETPLUGINSCONFIGDIR); }
+
+  Localizer builtInLanguage(int resourceId) override { return localizerFromResource(resourceId); }
+
+ private:
+  static std::string fixedBufferAnswer(UINT message) {
+    wchar_t buffer[MAX_PATH] = {};
+    sendToHost(message, MAX_PATH, reinterpret_cast<LPARAM>(buffer));
+    buffer[MAX_PATH - 1] = L'\0';
+    return toUtf8(buffer);
+  }
+};
+
+// The keys whose names would otherwise be those of their numeric-keypad twins.
+bool isExtendedNavigationKey(std::uint32_t virtualKey) {
+  return (virtualKey >= VK_PRIOR && virtualKey <= VK_DOWN) || virtualKey == VK_INSERT ||
+         virtualKey == VK_DELETE;
+}
+
+}  // namespace
+
+std::wstring Localizer::wideText(const std::string& id) const { return toWide(text(id)); }
+
+void loadLanguages() {
+  HostLanguageQueries host;
+  reloadLanguages(host, keyNameUtf8, loaded);
+}
+
+const Localizer& pluginLanguage() { return loaded.plugin; }
+const Localizer& hostLanguage() { return loaded.host; }
+const Localizer& userShortcuts() { return loaded.shortcuts; }
+
+Localizer localizerFromResource(int resourceId) {
+  const void* data = nullptr;
+  std::size_t size = 0;
+  HMODULE module = hostContext.module;
+  if (HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(resourceId), MAKEINTRESOURCEW(10))) {
+    if (HGLOBAL handle = LoadResource(module, resource)) {
+      size = SizeofResource(module, resource);
+      data = LockResource(handle);
+    }
+  }
+  return Localizer::fromResource(resourceId, data, size, keyNameUtf8);
+}
+
+std::wstring keyName(std::uint32_t virtualKey) {
+  const UINT scanCode = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+  LONG parameter = static_cast<LONG>(scanCode << 16);
+  if (isExtendedNavigationKey(virtualKey)) parameter |= 1L << 24;
+  wchar_t name[64] = {};
+  const int length = GetKeyNameTextW(parameter, name, 64);
+  if (length <= 0) return L"Unknown";
+  return std::wstring(name, static_cast<std::size_t>(length));
+}
+
+std::string toEditorCodePage(std::wstring_view text) {
+  ScintillaLink& link = hostContext.link;
+  if (!link.hasFunction()) throw Scintilla::Failure(1);
+  const auto codePage = static_cast<UINT>(link.call(npp::SCI_GETCODEPAGE));
+  const int status = link.lastStatus();
+  if (status >= 1 && status <= 999) throw Scintilla::Failure(status);
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());
+  const int bytes = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return {};
+  std::string result(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(codePage, 0, text.data(), length, result.data(), bytes, nullptr, nullptr);
+  return result;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,19 @@
+// Turning a tree item into the host's active document, and the walk to the next or previous
+// document in the tree's order.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+namespace quorvel {
+
+// Activates the entry's document in the view it names and gives the editor the focus. A null
+// item, a folder item or an entry that is not open does nothing.
+void openFileItem(HTREEITEM item);
+
+// Activates the next (backward false) or previous document in tree order, stepping over folders
+// and wrapping around at both ends. Does nothing when the current document is not in the tree.
+void stepDocument(bool backward);
+
+}  // namespace quorvel

@@ -1,0 +1,206 @@
+// The panel's life: the first creation with the first load of the tree, then hide and show.
+#include "panel/win32/panel.h"
+
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "diagnostics/win32/corruption_dialog.h"
+#include "host/log.h"
+#include "host/platform.h"
+#include "host/win32/commands.h"
+#include "host/win32/fault_guard.h"
+#include "host/win32/host_context.h"
+#include "host/win32/seams.h"
+#include "host/win32/text.h"
+#include "lang/win32/languages_win.h"
+#include "model/integrity.h"
+#include "panel/win32/panel_state.h"
+#include "panel/win32/tree_items.h"
+#include "resources/resource_ids.h"
+#include "settings/config.h"
+#include "storage/storage.h"
+#include "sync/merge.h"
+#include "sync/session.h"
+
+namespace quorvel {
+
+TreePanel treePanel;
+
+namespace {
+
+constexpr const wchar_t* storageFolderName = L"Quorvel";
+constexpr const wchar_t* storageFileSuffix = L"\\Coffers-storage.json";
+constexpr const wchar_t* moduleFileName = L"Quorvel.dll";
+constexpr const wchar_t* messageCaption = L"Quorvel";
+constexpr std::size_t configDirBufferSize = 260;
+
+std::wstring pluginsConfigDir() {
+  wchar_t buffer[configDirBufferSize] = {};
+  sendToHost(npp::NPPM_GETPLUGINSCONFIGDIR, configDirBufferSize, reinterpret_cast<LPARAM>(buffer));
+  buffer[configDirBufferSize - 1] = L'\0';
+  return buffer;
+}
+
+// Joins like a path join: a separator only when the folder does not end in one already.
+std::wstring joinPath(std::wstring folder, const wchar_t* name) {
+  if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
+  return folder + name;
+}
+
+// The folder could not be made: the user learns which and why, the editor goes on.
+void reportStorageFolderFailure(const std::wstring& folder, const std::string& reason) {
+  const std::wstring text = fmt::format(
+      L"Quorvel could not create the folder for its tree:\n\n{}\n\n{}\n\nThe panel cannot be "
+      L"shown until this folder can be created.",
+      folder, toWide(reason));
+  MessageBoxW(hostContext.host, text.c_str(), messageCaption, MB_OK | MB_ICONERROR);
+}
+
+// Step 3 of the creation: where the tree is kept. False when the folder cannot be created.
+bool prepareStorage(std::string& configDir) {
+  const std::wstring config = pluginsConfigDir();
+  const std::wstring folder = joinPath(config, storageFolderName);
+  std::string error;
+  if (!fileSystem().createDirectories(toUtf8(folder), error)) {
+    debugLog("Storage folder could not be created: [{}] {}", toUtf8(folder), error);
+    reportStorageFolderFailure(folder, error);
+    return false;
+  }
+  storagePath = toUtf8(folder + storageFileSuffix);
+  configDir = toUtf8(config);
+  return true;
+}
+
+// A panel whose creation stopped is taken down again, so the next command starts afresh instead
+// of showing a panel the docking manager never heard of.
+void abandonPanel() {
+  attachTreeView(nullptr);
+  if (treePanel.window != nullptr) DestroyWindow(treePanel.window);
+  treePanel.window = nullptr;
+  treePanel.tree = nullptr;
+  treePanel.hotItem = nullptr;
+}
+
+// Steps 9 and 10: a broken stored tree is shown to the user as it was stored and as it is now,
+// then repaired; either way the result is saved and bound to the open documents.
+void checkRepairAndSave(const StoredTree& stored) {
+  if (checkRootCofferJSON()) {
+    checkRootCofferJSON();
+    const Coffer before = treeFromDocument(stored.document);
+    const Coffer after = vData.rootCoffer;
+    openCorruptionReport(before, after, -1, -1);
+    fixRootCofferJSON();
+  }
+  saveTree();
+  bindBufferIds();
+}
+
+void registerDockingPanel() {
+  treePanel.panelTitle = pluginLanguage().wideText("IDM_PLUGIN_TITLE");
+  npp::tTbData& record = treePanel.dockingRecord;
+  record = npp::tTbData{};
+  record.hClient = treePanel.window;
+  record.pszName = treePanel.panelTitle.c_str();
+  record.dlgID = panelCommandIndex;
+  record.uMask = npp::dockingIconTab;
+  record.hIconTab = LoadIconW(hostContext.module, MAKEINTRESOURCEW(IDI_FOLDER));
+  record.pszModuleName = moduleFileName;
+  sendToHost(npp::NPPM_DMMREGASDCKDLG, 0, reinterpret_cast<LPARAM>(&record));
+}
+
+void createPanel() {
+  treePanel.window = CreateDialogParamW(hostContext.module, MAKEINTRESOURCEW(IDD_TREE_PANEL),
+                                        hostContext.host, &guardedPanelProc, 0);
+  if (treePanel.window == nullptr) {
+    debugLog("Tree panel could not be created: error {}", GetLastError());
+    return;
+  }
+  treePanel.tree = GetDlgItem(treePanel.window, IDC_TREE_VIEW);
+  layoutPanel();
+  attachTreeView(treePanel.tree);
+  applyPanelFont();
+
+  std::string configDir;
+  if (!prepareStorage(configDir)) {
+    abandonPanel();
+    return;
+  }
+  StoredTree stored = loadStoredTree();
+  vData.rootCoffer = std::move(stored.tree);
+  vData.rootCoffer.order = -1;
+  vData.sessionFiles = readSessionFiles(configDir);
+  reconcileWithSession(vData.sessionFiles);
+  sortTree(vData.rootCoffer);
+  const bool dark = sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0;
+  checkRepairAndSave(stored);
+
+  populateTree(dark);
+  // The rows are painted in the editor's colours from the start, not only after the first click.
+  applyEditorColours();
+  registerDockingPanel();
+  debugLog("Tree Panel Created");
+}
+
+}  // namespace
+
+void TreeViewOrders::setItemOrder(TreeItem item, std::int32_t order) {
+  if (tree == nullptr || item == nullptr) return;
+  TVITEMW update{};
+  update.mask = TVIF_PARAM;
+  update.hItem = toItem(item);
+  update.lParam = static_cast<LPARAM>(order);
+  SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&update));
+}
+
+void attachTreeView(HWND tree) {
+  treePanel.orders.tree = tree;
+  vData.treeView = tree != nullptr ? &treePanel.orders : nullptr;
+}
+
+HWND panelWindow() { return treePanel.window; }
+HWND panelTreeView() { return treePanel.tree; }
+
+void togglePanel() {
+  if (treePanel.window == nullptr) {
+    createPanel();
+  } else {
+    const auto panel = reinterpret_cast<LPARAM>(treePanel.window);
+    const bool visible = IsWindowVisible(treePanel.window) != FALSE;
+    sendToHost(visible ? npp::NPPM_DMMHIDE : npp::NPPM_DMMSHOW, 0, panel);
+    debugLog(visible ? "Tree Panel Hide" : "Tree Panel Show");
+    tabSelectedSetting().set(!visible);
+  }
+  if (treePanel.window != nullptr) {
+    treePanel.tree = GetDlgItem(treePanel.window, IDC_TREE_VIEW);
+    attachTreeView(treePanel.tree);
+  }
+}
+
+void layoutPanel() {
+  HWND panel = treePanel.window;
+  if (panel == nullptr || !IsWindow(panel)) return;
+  constexpr UINT flags = SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE;
+  RECT host{};
+  GetWindowRect(hostContext.host, &host);
+  const int width = std::max(2 * (host.right - host.left) / 3, 200L);
+  const int height = std::max(host.bottom - host.top - 100, 150L);
+  SetWindowPos(panel, nullptr, 0, 0, width, height, flags);
+  if (treePanel.tree == nullptr) return;
+  RECT client{};
+  GetClientRect(panel, &client);
+  SetWindowPos(treePanel.tree, nullptr, 0, 0, client.right - client.left,
+               client.bottom - client.top, flags);
+  InvalidateRect(treePanel.tree, nullptr, TRUE);
+  UpdateWindow(treePanel.tree);
+}
+
+void refreshDockingTitle(HWND panel) {
+  treePanel.panelTitle = pluginLanguage().wideText("IDM_PLUGIN_TITLE");
+  treePanel.dockingRecord.pszName = treePanel.panelTitle.c_str();
+  sendToHost(npp::NPPM_DMMUPDATEDISPINFO, 0, reinterpret_cast<LPARAM>(panel));
+}
+
+}  // namespace quorvel

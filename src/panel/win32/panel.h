@@ -1,0 +1,52 @@
+// The docked panel: dialog 106 holding the tree view, registered with the host's docking
+// manager the first time the show-panel command runs, and only hidden and shown after that.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+namespace quorvel {
+
+// Shows, hides or first creates the panel (menu entry 0). Runs inside the menu-command frame.
+void togglePanel();
+
+// The panel window, null until the panel has been created.
+HWND panelWindow();
+// The panel's tree view, null until the panel has been created.
+HWND panelTreeView();
+
+// Sizes the panel after the host window and its tree view to the panel's client area.
+void layoutPanel();
+
+// The panel's own dialog procedure; the system reaches it through guardedPanelProc.
+INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The tree view's window procedure while the panel exists: the hot item, and the host's
+// next-tab and previous-tab commands swallowed.
+LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Points the docking record's name at the localised "IDM_PLUGIN_TITLE" and tells the host.
+void refreshDockingTitle(HWND panel);
+
+// The item under the mouse pointer, null when none.
+HTREEITEM panelHotItem();
+
+// The editor's default-style colours that the panel paints its rows with.
+struct EditorColours {
+  COLORREF text = RGB(0, 0, 0);
+  COLORREF background = RGB(255, 255, 255);
+};
+// Reads style 32 of the current editing view and applies it to the tree view.
+void applyEditorColours();
+const EditorColours& panelColours();
+
+// The colours of one row, as the panel paints it.
+struct RowColours {
+  COLORREF text;
+  COLORREF background;
+};
+// selected wins over hot; a dark editor background gets colours that read on dark.
+RowColours rowColours(const EditorColours& editor, bool selected, bool hot);
+
+}  // namespace quorvel

@@ -1,0 +1,244 @@
+// The panel's dialog procedure and the tree view's subclass: sizing, selection, expansion, the
+// hot item and the painting of the rows.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <uxtheme.h>
+
+#include <cstring>
+
+#include "host/log.h"
+#include "host/win32/host_context.h"
+#include "panel/win32/open_document.h"
+#include "panel/win32/panel.h"
+#include "panel/win32/panel_seams.h"
+#include "panel/win32/panel_state.h"
+#include "panel/win32/tree_items.h"
+#include "resources/resource_ids.h"
+
+namespace quorvel {
+namespace {
+
+constexpr int itemHeight = 20;
+constexpr int itemIndent = 18;
+
+// The light theme's row colours; the dark ones are mixed from the editor's background so that
+// the editor's light text stays readable on them.
+constexpr COLORREF selectedBackground = RGB(152, 178, 227);
+constexpr COLORREF selectedText = RGB(255, 255, 255);
+constexpr COLORREF hotBackground = RGB(200, 220, 255);
+constexpr COLORREF darkSelectedBackground = RGB(38, 79, 139);
+
+int brightness(COLORREF colour) {
+  return (GetRValue(colour) * 299 + GetGValue(colour) * 587 + GetBValue(colour) * 114) / 1000;
+}
+
+// share/256 of over laid on base.
+COLORREF mix(COLORREF base, COLORREF over, int share) {
+  auto channel = [share](int a, int b) { return (a * (256 - share) + b * share) / 256; };
+  return RGB(channel(GetRValue(base), GetRValue(over)), channel(GetGValue(base), GetGValue(over)),
+             channel(GetBValue(base), GetBValue(over)));
+}
+
+void invalidateRow(HWND tree, HTREEITEM item) {
+  if (item == nullptr) return;
+  RECT row{};
+  std::memcpy(&row, &item, sizeof(item));  // the message takes the item in the rectangle
+  if (SendMessageW(tree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row))) {
+    InvalidateRect(tree, &row, FALSE);
+  }
+}
+
+void onTreeMouseMove(HWND tree, LPARAM lParam) {
+  TVHITTESTINFO hit{};
+  hit.pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  auto item = reinterpret_cast<HTREEITEM>(
+      SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  if (item != treePanel.hotItem) {
+    invalidateRow(tree, treePanel.hotItem);
+    invalidateRow(tree, item);
+    treePanel.hotItem = item;
+  }
+  TRACKMOUSEEVENT track{};
+  track.cbSize = sizeof(track);
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = tree;
+  TrackMouseEvent(&track);
+}
+
+INT_PTR onInitDialog(HWND panel) {
+  HWND tree = GetDlgItem(panel, IDC_TREE_VIEW);
+  treePanel.tree = tree;
+  treePanel.previousTreeProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&treeSubclassProc)));
+  SetWindowTheme(tree, L"", L"");
+  buildMenus(panel);
+  createItemImages(tree);
+  SendMessageW(tree, TVM_SETITEMHEIGHT, itemHeight, 0);
+  SendMessageW(tree, TVM_SETINDENT, itemIndent, 0);
+  resetInsertionLine();
+  sendToHost(npp::NPPM_DARKMODESUBCLASSANDTHEME, npp::darkModeThemeAtCreation,
+             reinterpret_cast<LPARAM>(panel));
+  return TRUE;
+}
+
+INT_PTR onSize() {
+  if (treePanel.tree == nullptr || treePanel.window == nullptr) return TRUE;
+  RECT client{};
+  GetClientRect(treePanel.window, &client);
+  SetWindowPos(treePanel.tree, nullptr, 0, 0, client.right - client.left,
+               client.bottom - client.top, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+  InvalidateRect(treePanel.tree, nullptr, TRUE);
+  UpdateWindow(treePanel.tree);
+  return TRUE;
+}
+
+INT_PTR onSelectionChanged(const NMTREEVIEWW& change) {
+  if (!vData.pluginReady) return TRUE;
+  if (syncSelecting) {
+    syncSelecting = false;
+    return TRUE;
+  }
+  applyEditorColours();
+  openFileItem(change.itemNew.hItem);
+  return TRUE;
+}
+
+INT_PTR onItemExpanded(HWND tree, const NMTREEVIEWW& change) {
+  if (!vData.pluginReady) return TRUE;
+  TVITEMW item{};
+  item.mask = TVIF_PARAM;
+  item.hItem = change.itemNew.hItem;
+  if (!SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return TRUE;
+  if (Coffer* folder = findFolderByOrder(vData.rootCoffer, static_cast<std::int32_t>(item.lParam))) {
+    folder->isExpanded = change.action == TVE_EXPAND;
+  }
+  return TRUE;
+}
+
+// Each row is filled across the whole width in its colours before the tree view draws the
+// button, icons and text over it in the same colours.
+LRESULT onCustomDraw(HWND tree, NMTVCUSTOMDRAW& draw) {
+  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+  if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
+  const auto item = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec);
+  const UINT state = static_cast<UINT>(SendMessageW(tree, TVM_GETITEMSTATE,
+                                                    reinterpret_cast<WPARAM>(item), TVIS_SELECTED));
+  const RowColours colours =
+      rowColours(treePanel.colours, (state & TVIS_SELECTED) != 0, item == treePanel.hotItem);
+  RECT row = draw.nmcd.rc;
+  RECT client{};
+  GetClientRect(tree, &client);
+  row.left = client.left;
+  row.right = client.right;
+  HBRUSH brush = CreateSolidBrush(colours.background);
+  FillRect(draw.nmcd.hdc, &row, brush);
+  DeleteObject(brush);
+  draw.clrText = colours.text;
+  draw.clrTextBk = colours.background;
+  return CDRF_NEWFONT;
+}
+
+// A dialog procedure hands a notification's answer back through DWLP_MSGRESULT.
+INT_PTR answer(HWND panel, LRESULT result) {
+  SetWindowLongPtrW(panel, DWLP_MSGRESULT, result);
+  return TRUE;
+}
+
+INT_PTR onNotify(HWND panel, LPARAM lParam) {
+  auto& header = *reinterpret_cast<NMHDR*>(lParam);
+  if (header.idFrom != IDC_TREE_VIEW) return FALSE;
+  HWND tree = header.hwndFrom;
+  switch (header.code) {
+    case TVN_SELCHANGEDW: return onSelectionChanged(*reinterpret_cast<NMTREEVIEWW*>(lParam));
+    case TVN_ITEMEXPANDEDW: return onItemExpanded(tree, *reinterpret_cast<NMTREEVIEWW*>(lParam));
+    case TVN_BEGINDRAGW: return onTreeBeginDrag(panel, *reinterpret_cast<NMTREEVIEWW*>(lParam));
+    case NM_RCLICK: return onTreeRightClick(panel);
+    case NM_CUSTOMDRAW:
+      return answer(panel, onCustomDraw(tree, *reinterpret_cast<NMTVCUSTOMDRAW*>(lParam)));
+    default: return FALSE;
+  }
+}
+
+}  // namespace
+
+INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: return onInitDialog(window);
+    case WM_SIZE: return onSize();
+    case WM_NOTIFY: return onNotify(window, lParam);
+    case WM_CONTEXTMENU: return onPanelContextMenu(window, wParam, lParam);
+    case WM_COMMAND: return onPanelCommand(window, wParam, lParam);
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE: return onPanelDragMessage(window, message, wParam, lParam);
+    default: return FALSE;
+  }
+}
+
+LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
+  const WNDPROC previous = treePanel.previousTreeProc;
+  switch (message) {
+    case WM_MOUSEMOVE:
+      onTreeMouseMove(tree, lParam);
+      break;
+    case WM_MOUSELEAVE:
+      if (treePanel.hotItem != nullptr) {
+        invalidateRow(tree, treePanel.hotItem);
+        treePanel.hotItem = nullptr;
+      }
+      break;
+    case TVM_DELETEITEM:
+      // The handle may be handed out again to a new item, which must not come up hot.
+      treePanel.hotItem = nullptr;
+      break;
+    case WM_COMMAND: {
+      const int command = LOWORD(wParam);
+      if (command == npp::IDM_VIEW_TAB_NEXT || command == npp::IDM_VIEW_TAB_PREV) {
+        debugLog("Keyboard Shortcut: [{}]", command);
+        return 0;
+      }
+      break;
+    }
+    case WM_NCDESTROY:
+      // The editor took the window down (at unload): nothing may reach it any more.
+      SetWindowLongPtrW(tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+      treePanel.hotItem = nullptr;
+      if (treePanel.tree == tree) {
+        attachTreeView(nullptr);
+        treePanel.tree = nullptr;
+        treePanel.window = nullptr;
+      }
+      break;
+    default: break;
+  }
+  return CallWindowProcW(previous, tree, message, wParam, lParam);
+}
+
+HTREEITEM panelHotItem() { return treePanel.hotItem; }
+
+void applyEditorColours() {
+  HWND view = viewWindow(currentScintillaView());
+  treePanel.colours.background =
+      static_cast<COLORREF>(SendMessageW(view, npp::SCI_STYLEGETBACK, npp::STYLE_DEFAULT, 0));
+  treePanel.colours.text =
+      static_cast<COLORREF>(SendMessageW(view, npp::SCI_STYLEGETFORE, npp::STYLE_DEFAULT, 0));
+  if (treePanel.tree == nullptr) return;
+  SendMessageW(treePanel.tree, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(treePanel.colours.background));
+  SendMessageW(treePanel.tree, TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(treePanel.colours.text));
+}
+
+const EditorColours& panelColours() { return treePanel.colours; }
+
+RowColours rowColours(const EditorColours& editor, bool selected, bool hot) {
+  const bool dark = brightness(editor.background) < 128;
+  if (selected) return {selectedText, dark ? darkSelectedBackground : selectedBackground};
+  if (hot) {
+    return {editor.text, dark ? mix(editor.background, selectedBackground, 64) : hotBackground};
+  }
+  return {editor.text, editor.background};
+}
+
+}  // namespace quorvel

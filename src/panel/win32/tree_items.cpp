@@ -1,0 +1,272 @@
+#include "panel/win32/tree_items.h"
+
+#include <array>
+#include <unordered_map>
+
+#include "host/log.h"
+#include "host/win32/host_context.h"
+#include "panel/win32/panel.h"
+#include "resources/resource_ids.h"
+
+namespace quorvel {
+namespace {
+
+// Owns the image list for the plugin's lifetime; the tree view only borrows it.
+class ImageListOwner {
+ public:
+  ~ImageListOwner() { reset(nullptr); }
+  HIMAGELIST get() const { return list_; }
+  void reset(HIMAGELIST list) {
+    if (list_ != nullptr) ImageList_Destroy(list_);
+    list_ = list;
+  }
+
+ private:
+  HIMAGELIST list_ = nullptr;
+};
+
+ImageListOwner imageList;
+std::array<int, iconCount> iconIndices = {-1, -1, -1, -1, -1, -1, -1, -1};
+
+// The module's icons in icon-id order; 0 stands for the system's application icon.
+constexpr std::array<int, iconCount> iconResources = {
+    0, IDI_FOLDER, IDI_FILE_LIGHT, IDI_FILE_DARK, IDI_FILE_EDITED,
+    IDI_READONLY_DARK, IDI_READONLY_LIGHT, IDI_SECOND_VIEW};
+
+constexpr int imageSize = 16;
+constexpr std::size_t readBufferSize = 256;
+constexpr wchar_t ellipsis = L'\u2026';
+
+// The icons are drawn at 16 x 16 only; asking for that size keeps them pixel for pixel, where
+// LoadIconW would blow them up to the large icon size first and the list would shrink them back.
+HICON loadItemIcon(int resource) {
+  if (resource == 0) {
+    return static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(32512), IMAGE_ICON, imageSize,
+                                         imageSize, LR_SHARED));
+  }
+  return static_cast<HICON>(LoadImageW(hostContext.module, MAKEINTRESOURCEW(resource), IMAGE_ICON,
+                                       imageSize, imageSize, LR_DEFAULTCOLOR));
+}
+
+bool isHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+LPARAM orderParam(std::int32_t order) { return static_cast<LPARAM>(order); }  // sign-extended
+
+// A folder's direct children by order, the first in list order winning, so that building a
+// large tree does not rescan the lists for every number.
+struct ChildIndex {
+  std::unordered_map<std::int32_t, VFile*> files;
+  std::unordered_map<std::int32_t, Coffer*> folders;
+
+  explicit ChildIndex(Coffer& folder) {
+    files.reserve(folder.fileList.size());
+    folders.reserve(folder.folderList.size());
+    for (VFile& file : folder.fileList) files.try_emplace(file.order, &file);
+    for (Coffer& sub : folder.folderList) folders.try_emplace(sub.order, &sub);
+  }
+  VFile* file(std::int32_t order) const {
+    auto found = files.find(order);
+    return found == files.end() ? nullptr : found->second;
+  }
+  Coffer* folder(std::int32_t order) const {
+    auto found = folders.find(order);
+    return found == folders.end() ? nullptr : found->second;
+  }
+};
+
+HTREEITEM insertItem(HWND tree, HTREEITEM parent, HTREEITEM after, TVITEMW item) {
+  TVINSERTSTRUCTW insert{};
+  insert.hParent = parent;
+  insert.hInsertAfter = after;
+  insert.item = item;
+  return reinterpret_cast<HTREEITEM>(
+      SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+void buildItems(HWND tree, bool dark) {
+  Coffer& root = vData.rootCoffer;
+  const std::int32_t last = maxOrder(root);
+  const ChildIndex children(root);
+  std::int32_t counter = 0;
+  while (counter <= last) {
+    // The root's own files come before its folders, as findChildByOrder has it.
+    if (VFile* file = children.file(counter)) {
+      insertFileItem(*file, tree, TVI_ROOT, dark, TVI_LAST);
+      ++counter;
+    } else if (Coffer* folder = children.folder(counter)) {
+      insertFolderItems(*folder, tree, TVI_ROOT, &counter, TVI_LAST);
+    } else {
+      ++counter;  // a gap, or a node deeper down, which gets no item
+    }
+  }
+}
+
+}  // namespace
+
+int iconIndex(int iconId) {
+  if (iconId < 0 || iconId >= iconCount) return -1;
+  return iconIndices[static_cast<std::size_t>(iconId)];
+}
+
+HIMAGELIST itemImages() { return imageList.get(); }
+
+void createItemImages(HWND tree) {
+  HIMAGELIST list = ImageList_Create(imageSize, imageSize, ILC_COLOR32 | ILC_MASK, 2, 2);
+  for (int id = 0; id < iconCount; ++id) {
+    HICON icon = loadItemIcon(iconResources[static_cast<std::size_t>(id)]);
+    iconIndices[static_cast<std::size_t>(id)] = ImageList_ReplaceIcon(list, -1, icon);
+    if (icon != nullptr && id != iconApplication) DestroyIcon(icon);
+  }
+  imageList.reset(list);
+  SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(list));
+  SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(list));
+}
+
+int fileIconId(const VFile& file, bool dark) {
+  if (file.isReadOnly) return dark ? iconReadOnlyDark : iconReadOnlyLight;
+  if (file.isEdited) return iconFileEdited;
+  return dark ? iconFileDark : iconFileLight;
+}
+
+std::wstring itemLabel(std::string_view name) {
+  std::wstring label;
+  if (name.empty()) return label;
+  const int size = static_cast<int>(name.size());
+  const int units = MultiByteToWideChar(CP_UTF8, 0, name.data(), size, nullptr, 0);
+  if (units <= 0) return label;
+  label.resize(static_cast<std::size_t>(units));
+  MultiByteToWideChar(CP_UTF8, 0, name.data(), size, label.data(), units);
+  if (label.size() <= itemLabelLimit) return label;
+  std::size_t kept = itemLabelLimit - 1;  // room for the ellipsis
+  if (isHighSurrogate(label[kept - 1])) --kept;
+  label.resize(kept);
+  label += ellipsis;
+  return label;
+}
+
+void populateTree(bool dark) {
+  HWND tree = panelTreeView();
+  if (tree == nullptr) return;
+  buildItems(tree, dark);
+}
+
+HTREEITEM insertFileItem(VFile& file, HWND tree, HTREEITEM parent, bool dark, HTREEITEM after) {
+  if (!file.name.empty() && file.name.find('\\') != std::string::npos) {
+    debugLog("Invalid file name: [{}]", file.name);
+  }
+  const int image = iconIndex(fileIconId(file, dark));
+  std::wstring label = itemLabel(file.name);
+  TVITEMW item{};
+  item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE;
+  item.pszText = label.data();
+  item.iImage = image;
+  item.iSelectedImage = image;
+  item.lParam = orderParam(file.order);
+  item.state = viewItemState(file.view);
+  item.stateMask = itemStateImageMask;
+  HTREEITEM created = insertItem(tree, parent, after, item);
+  file.treeItem = toTreeItem(created);
+  if (file.isActive && created != nullptr) {
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(created));
+    SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(created));
+  }
+  return created;
+}
+
+HTREEITEM insertFolderItems(Coffer& folder, HWND tree, HTREEITEM parent, std::int32_t* counter,
+                            HTREEITEM after) {
+  folder.treeItem = nullptr;
+  std::wstring label = itemLabel(folder.name);
+  TVITEMW item{};
+  item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
+  item.pszText = label.data();
+  item.iImage = iconIndex(iconFolder);
+  item.iSelectedImage = item.iImage;
+  item.lParam = orderParam(folder.order);
+  HTREEITEM own = insertItem(tree, parent, after, item);
+  SendMessageW(tree, TVM_EXPAND, folder.isExpanded ? TVE_EXPAND : TVE_COLLAPSE,
+               reinterpret_cast<LPARAM>(own));
+  folder.treeItem = toTreeItem(own);
+
+  ++*counter;
+  const bool dark = sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0;
+  const std::int32_t last = maxOrder(folder);
+  const ChildIndex children(folder);
+  HTREEITEM previous = own;
+  while (*counter <= last) {
+    const std::int32_t order = *counter;
+    VFile* file = children.file(order);
+    if (file == nullptr) {
+      // An inconsistent tree: a document that lies deeper shows at the level its order falls.
+      for (Coffer& sub : folder.folderList) {
+        if ((file = findFileByOrder(sub, order)) != nullptr) break;
+      }
+    }
+    if (file != nullptr) {
+      previous = insertFileItem(*file, tree, own, dark, previous);
+      ++*counter;
+      continue;
+    }
+    Coffer* sub = children.folder(order);
+    if (sub == nullptr) {
+      for (Coffer& candidate : folder.folderList) {
+        if ((sub = findFolderByOrder(candidate, order)) != nullptr) break;
+      }
+    }
+    if (sub != nullptr) {
+      previous = insertFolderItems(*sub, tree, own, counter, previous);
+      continue;
+    }
+    ++*counter;
+  }
+  return own;
+}
+
+HTREEITEM findItemByOrder(HWND tree, HTREEITEM parent, std::int32_t order) {
+  auto child = reinterpret_cast<HTREEITEM>(
+      SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent)));
+  while (child != nullptr) {
+    TVITEMW item{};
+    item.mask = TVIF_PARAM;
+    item.hItem = child;
+    if (SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) &&
+        item.lParam == orderParam(order)) {
+      return child;
+    }
+    if (HTREEITEM hit = findItemByOrder(tree, child, order)) return hit;
+    child = reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child)));
+  }
+  return nullptr;
+}
+
+std::int32_t itemOrder(HTREEITEM item) {
+  wchar_t text[readBufferSize] = {};
+  TVITEMW read{};
+  read.mask = TVIF_TEXT | TVIF_PARAM;
+  read.hItem = item;
+  read.pszText = text;
+  read.cchTextMax = static_cast<int>(readBufferSize);
+  if (item == nullptr ||
+      !SendMessageW(panelTreeView(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read))) {
+    return -1;
+  }
+  return static_cast<std::int32_t>(read.lParam);
+}
+
+ItemReading readItem(HWND tree, HTREEITEM item) {
+  wchar_t text[readBufferSize] = {};
+  TVITEMW read{};
+  read.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
+  read.hItem = item;
+  read.pszText = text;
+  read.cchTextMax = static_cast<int>(readBufferSize);
+  if (item == nullptr || !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read))) {
+    return {};
+  }
+  return {read.iImage, static_cast<std::int32_t>(read.lParam)};
+}
+
+bool isFolderImage(int image) { return image == iconIndex(iconFolder); }
+
+}  // namespace quorvel

@@ -1,0 +1,158 @@
+#include "sync/documents.h"
+
+#include "host/log.h"
+#include "model/renumber.h"
+#include "storage/storage.h"
+#include "sync/names.h"
+
+namespace quorvel {
+namespace {
+
+// A buffer position of the second view carries view 1 in bits 30-31, so it is always above this.
+constexpr std::int64_t secondViewPositions = 0x10000;
+
+// The folder whose own list holds this very entry. Found by identity rather than by order, so a
+// damaged tree in which two nodes share an order cannot send the removal to the wrong folder.
+Coffer* folderHolding(Coffer& folder, const VFile* file) {
+  for (const VFile& candidate : folder.fileList) {
+    if (&candidate == file) return &folder;
+  }
+  for (Coffer& sub : folder.folderList) {
+    if (Coffer* found = folderHolding(sub, file)) return found;
+  }
+  return nullptr;
+}
+
+VFile* findByPathOrName(Coffer& root, const std::string& path, int view) {
+  return isUntitledPath(path) ? findFileByNameAndView(root, path, view)
+                              : findFileByPathAndView(root, path, view);
+}
+
+}  // namespace
+
+std::vector<OpenDocument> openDocuments(EditorDocuments& editor) {
+  const int counts[2] = {editor.openDocumentCount(0), editor.openDocumentCount(1)};
+  std::vector<OpenDocument> documents;
+  for (int view = 0; view <= 1; ++view) {
+    for (int index = 0; index < counts[view]; ++index) {
+      OpenDocument document;
+      document.bufferId = editor.bufferAt(index, view);
+      document.view = view;
+      document.path = editor.fullPath(document.bufferId);
+      documents.push_back(std::move(document));
+    }
+  }
+  return documents;
+}
+
+void DocumentSync::syncActiveDocument(BufferId buffer, int view) {
+  currentView_ = view;
+  if (syncSelecting_) {
+    syncSelecting_ = false;
+    return;
+  }
+  const bool dark = editor_.darkMode();
+  if (buffer == 0) buffer = editor_.currentBuffer();
+  Coffer& root = vData.rootCoffer;
+
+  VFile* entry = findFileByBufferId(root, buffer);
+  if (entry != nullptr) {
+    const std::vector<VFile*> entries = filesByBufferId(root, buffer);
+    if (entries.size() == 1 && entries.front()->view != currentView_) {
+      // Just cloned into this view: the document gets a second entry. The save sorts the
+      // lists, so the entry is looked up again afterwards.
+      addTwin(*entries.front(), dark);
+      entry = findFileByBufferIdAndView(root, buffer, currentView_);
+    }
+  } else {
+    const std::string path = editor_.fullPath(buffer);
+    const std::int64_t position = editor_.position(buffer, currentView_);
+    if (position == -1) return;
+    if (position > secondViewPositions && editor_.openDocumentCount(currentView_) == 1) return;
+    // Only main-view entries are candidates, and a match stays unbound.
+    entry = findByPathOrName(root, path, 0);
+    if (entry == nullptr) {
+      VFile added;
+      added.order = maxOrder(root) + 1;
+      added.name = nameAfterLastSeparator(path);
+      added.path = path;
+      added.view = currentView_;
+      added.session = 0;
+      added.isActive = true;
+      added.bufferId = buffer;
+      root.fileList.push_back(std::move(added));
+      items_.insertFile(root.fileList.back(), nullptr, nullptr, dark);
+      saveTree();
+      entry = findFileByBufferIdAndView(root, buffer, currentView_);
+    }
+  }
+  if (entry == nullptr) return;
+  currentView_ = entry->view;
+  selectEntry(entry->treeItem);
+}
+
+void DocumentSync::addTwin(const VFile& existing, bool dark) {
+  VFile twin = existing;
+  twin.treeItem = nullptr;
+  twin.view = currentView_;
+  twin.order = existing.order + 1;
+  const TreeItem existingItem = existing.treeItem;
+  Coffer& root = vData.rootCoffer;
+  Coffer* holder = folderHolding(root, &existing);
+
+  // Makes room right behind the existing entry.
+  adjustGlobalOrdersForFileMove(orderBound, twin.order);
+  const TreeItem parentItem = holder == &root ? nullptr : holder->treeItem;
+  items_.insertFile(twin, parentItem, existingItem, dark);
+  // The push may move the list, so `existing` is not touched after it.
+  holder->fileList.push_back(std::move(twin));
+  saveTree();
+}
+
+void DocumentSync::selectEntry(TreeItem item) {
+  if (items_.selectedItem() == item) return;
+  syncSelecting_ = true;
+  items_.selectItem(item);
+  syncSelecting_ = false;
+}
+
+void DocumentSync::removeClosedFile(BufferId buffer, int view) {
+  Coffer& root = vData.rootCoffer;
+  VFile* entry = findFileByBufferIdAndView(root, buffer, view);
+  if (entry == nullptr) {
+    writeDebugOutput(syncTexts::fileNotFoundRaw);
+    return;
+  }
+  // An entry without an item has never been on screen; it stays until a merge decides on it.
+  if (entry->treeItem == nullptr) return;
+  items_.deleteItem(entry->treeItem);
+  const std::int32_t order = entry->order;
+  Coffer* holder = folderHolding(root, entry);
+  removeFilesWithOrder(*holder, order);
+  adjustGlobalOrdersForFileMove(order, orderBound);
+  saveTree();
+  debugLog("{}", syncTexts::fileClosed);
+}
+
+void DocumentSync::renameFile(BufferId buffer) {
+  if (!vData.pluginReady) return;
+  const std::string newPath = editor_.fullPath(buffer);
+  if (editor_.position(buffer, 0) == -1) return;
+  VFile* entry = findFileByBufferId(vData.rootCoffer, buffer);
+  if (entry == nullptr) {
+    debugLog("{}", syncTexts::fileNotFound);
+    return;
+  }
+  // For an unsaved document the editor's "path" is its title, shown whole.
+  const std::string text =
+      entry->backupFilePath.empty() ? nameAfterLastSeparator(newPath) : newPath;
+  entry->name = text;
+  entry->path = newPath;
+  const TreeItem item = items_.findItemByOrder(entry->order);
+  if (item == nullptr) return;  // kept in memory until the next save
+  items_.setItemText(item, text);
+  saveTree();
+  writeDebugOutput(syncTexts::fileRenamedRaw);
+}
+
+}  // namespace quorvel

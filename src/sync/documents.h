@@ -1,0 +1,97 @@
+// Keeping the tree in step with the editor's documents: opened, activated, cloned, closed,
+// moved between the views, renamed, edited and saved. The logic lives here; the Win32 layer
+// supplies the editor's answers and the panel's tree view through the two interfaces below.
+#pragma once
+
+#include "model/tree.h"
+#include "sync/merge.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+using BufferId = std::uintptr_t;
+
+// What synchronisation asks the editor.
+class EditorDocuments {
+ public:
+  virtual ~EditorDocuments() = default;
+  virtual BufferId currentBuffer() = 0;
+  // The buffer's full path in UTF-8 (the title of an untitled document); empty when the editor
+  // reports none.
+  virtual std::string fullPath(BufferId buffer) = 0;
+  // -1 when the buffer is open nowhere, else the view in bits 30-31 and the tab index below;
+  // firstView is the view searched first.
+  virtual std::int64_t position(BufferId buffer, int firstView) = 0;
+  virtual int openDocumentCount(int view) = 0;
+  virtual BufferId bufferAt(int index, int view) = 0;
+  virtual bool darkMode() = 0;
+};
+
+// What synchronisation does to the panel's tree view. A null item stands for none; with no tree
+// view every call does nothing and answers null.
+class DocumentItems {
+ public:
+  virtual ~DocumentItems() = default;
+  // Creates the file's item under parent (null: the top level) directly after `after` (null:
+  // at the end), stores it in file.treeItem, and selects it when the file is active.
+  virtual TreeItem insertFile(VFile& file, TreeItem parent, TreeItem after, bool dark) = 0;
+  virtual void deleteItem(TreeItem item) = 0;
+  virtual TreeItem selectedItem() = 0;
+  virtual void selectItem(TreeItem item) = 0;
+  // The item anywhere in the tree whose data is order.
+  virtual TreeItem findItemByOrder(std::int32_t order) = 0;
+  virtual void setItemText(TreeItem item, const std::string& text) = 0;
+  // Text, image (by icon id) and the second-view state image of a file item.
+  virtual void renderFileItem(TreeItem item, const std::string& text, int iconId,
+                              bool secondView) = 0;
+};
+
+// The log lines of this subsystem, each written in one place.
+namespace syncTexts {
+inline constexpr const char* fileNotFoundRaw = "File not found in vData\n";
+inline constexpr const char* fileNotFound = "File not found in vData";
+inline constexpr const char* fileClosed = "File closed and removed from tree panel";
+inline constexpr const char* fileRenamedRaw = "File renamed and tree panel updated\n";
+}  // namespace syncTexts
+
+// The editor's open documents in its own order: the main view's tabs, then the second view's.
+std::vector<OpenDocument> openDocuments(EditorDocuments& editor);
+
+// Works on vData. currentView and syncSelecting are the process-wide values the panel reads.
+class DocumentSync {
+ public:
+  DocumentSync(EditorDocuments& editor, DocumentItems& items, int& currentView,
+               bool& syncSelecting)
+      : editor_(editor), items_(items), currentView_(currentView), syncSelecting_(syncSelecting) {}
+
+  // Adds the buffer at the end of the root when the tree lacks it, makes the twin entry of a
+  // document just cloned into view, and selects the document's entry. Buffer 0: the current one.
+  void syncActiveDocument(BufferId buffer, int view);
+  // Removes the entry of the buffer in view, closing its order gap.
+  void removeClosedFile(BufferId buffer, int view);
+  // Follows the editor's new path of the buffer (its first entry only).
+  void renameFile(BufferId buffer);
+  // A close for a buffer that still lives in a view: removes or turns over one view entry.
+  void resolveViewChange(BufferId buffer);
+
+  // Re-renders the item of the buffer's entry in view: text, edited and read-only icon, view mark.
+  void refreshFileItem(BufferId buffer, int view);
+  // SCN_SAVEPOINTREACHED (reached) or SCN_SAVEPOINTLEFT; idFrom 0 stands for the current buffer.
+  void onSavePoint(BufferId idFrom, bool reached);
+  // NPPN_FILESAVED: both view entries take the saved path and lose their marks.
+  void onFileSaved(BufferId buffer);
+
+ private:
+  void selectEntry(TreeItem item);
+  void addTwin(const VFile& existing, bool dark);
+
+  EditorDocuments& editor_;
+  DocumentItems& items_;
+  int& currentView_;
+  bool& syncSelecting_;
+};
+
+}  // namespace quorvel

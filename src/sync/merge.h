@@ -1,0 +1,31 @@
+// Bringing the stored tree in step with the editor: the first-show merge with the documents of
+// the session file, and the binding of stored entries to the documents that are really open.
+#pragma once
+
+#include "model/tree.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+// Merges the session's documents (readSessionFiles) into vData.rootCoffer: untitled entries
+// are matched by name or removed, session documents are matched by path, then name, or
+// appended to the root (taking their new order in sessionFiles too), and entries the session
+// does not hold are removed, each removal closing its order gap. Nothing is saved or sorted.
+void reconcileWithSession(std::vector<VFile>& sessionFiles);
+
+// One document the editor has open, as it reports it.
+struct OpenDocument {
+  std::uintptr_t bufferId = 0;
+  std::int32_t view = 0;  // 0 main view, 1 second view
+  std::string path;       // UTF-8; no backslash for an untitled document
+};
+
+// Gives each unbound entry of vData.rootCoffer the buffer id of its document. documents come
+// in the editor's order: every document of the main view, then those of the second view. An
+// entry that is already bound keeps its id. Nothing is saved and no tree item is touched.
+void bindOpenDocuments(const std::vector<OpenDocument>& documents);
+
+}  // namespace quorvel

@@ -1,0 +1,161 @@
+#include "sync/win32/document_sync.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cwchar>
+
+#include "host/win32/host_context.h"
+#include "host/win32/npp_interface.h"
+#include "host/win32/text.h"
+#include "panel/win32/panel.h"
+#include "panel/win32/tree_items.h"
+#include "sync/documents.h"
+#include "sync/merge.h"
+
+namespace quorvel {
+namespace {
+
+// Item texts go through a conversion buffer of 256 units, the terminator included.
+constexpr std::size_t itemTextLimit = 255;
+constexpr wchar_t ellipsis = L'\u2026';
+
+bool isHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+class HostDocuments final : public EditorDocuments {
+ public:
+  BufferId currentBuffer() override {
+    return static_cast<BufferId>(sendToHost(npp::NPPM_GETCURRENTBUFFERID));
+  }
+
+  // The length first, then the text into a buffer with room for the terminator.
+  std::string fullPath(BufferId buffer) override {
+    const LRESULT length = sendToHost(npp::NPPM_GETFULLPATHFROMBUFFERID, buffer, 0);
+    if (length <= 0) return {};
+    std::wstring path(static_cast<std::size_t>(length) + 1, L'\0');
+    sendToHost(npp::NPPM_GETFULLPATHFROMBUFFERID, buffer, reinterpret_cast<LPARAM>(path.data()));
+    path.resize(wcsnlen(path.c_str(), path.size()));
+    return toUtf8(path);
+  }
+
+  std::int64_t position(BufferId buffer, int firstView) override {
+    return static_cast<std::int64_t>(sendToHost(npp::NPPM_GETPOSFROMBUFFERID, buffer, firstView));
+  }
+
+  int openDocumentCount(int view) override {
+    const LPARAM which = view == 1 ? npp::secondViewFiles : npp::primaryViewFiles;
+    return static_cast<int>(sendToHost(npp::NPPM_GETNBOPENFILES, 0, which));
+  }
+
+  BufferId bufferAt(int index, int view) override {
+    return static_cast<BufferId>(
+        sendToHost(npp::NPPM_GETBUFFERIDFROMPOS, static_cast<WPARAM>(index), view));
+  }
+
+  bool darkMode() override { return sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0; }
+};
+
+// The panel's tree view; before the panel exists there is none and nothing is shown.
+class PanelItems final : public DocumentItems {
+ public:
+  TreeItem insertFile(VFile& file, TreeItem parent, TreeItem after, bool dark) override {
+    HWND tree = panelTreeView();
+    if (tree == nullptr) return nullptr;
+    const HTREEITEM under = parent != nullptr ? toItem(parent) : TVI_ROOT;
+    const HTREEITEM behind = after != nullptr ? toItem(after) : TVI_LAST;
+    return toTreeItem(insertFileItem(file, tree, under, dark, behind));
+  }
+
+  void deleteItem(TreeItem item) override {
+    if (HWND tree = panelTreeView()) {
+      SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(toItem(item)));
+    }
+  }
+
+  TreeItem selectedItem() override {
+    HWND tree = panelTreeView();
+    if (tree == nullptr) return nullptr;
+    return toTreeItem(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)));
+  }
+
+  void selectItem(TreeItem item) override {
+    if (HWND tree = panelTreeView()) {
+      SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(toItem(item)));
+    }
+  }
+
+  TreeItem findItemByOrder(std::int32_t order) override {
+    HWND tree = panelTreeView();
+    if (tree == nullptr) return nullptr;
+    return toTreeItem(quorvel::findItemByOrder(tree, TVI_ROOT, order));
+  }
+
+  void setItemText(TreeItem item, const std::string& text) override {
+    std::wstring shown = refreshedItemText(text);
+    TVITEMW update{};
+    update.mask = TVIF_TEXT;
+    update.hItem = toItem(item);
+    update.pszText = shown.data();
+    send(update);
+  }
+
+  void renderFileItem(TreeItem item, const std::string& text, int iconId,
+                      bool secondView) override {
+    std::wstring shown = refreshedItemText(text);
+    TVITEMW update{};
+    update.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
+    update.hItem = toItem(item);
+    update.pszText = shown.data();
+    update.iImage = iconIndex(iconId);
+    update.iSelectedImage = update.iImage;
+    update.state = secondView ? secondViewItemState : 0;
+    update.stateMask = itemStateImageMask;
+    send(update);
+  }
+
+ private:
+  static void send(TVITEMW& update) {
+    HWND tree = panelTreeView();
+    if (tree == nullptr || update.hItem == nullptr) return;
+    SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&update));
+  }
+};
+
+HostDocuments hostDocuments;
+PanelItems panelItems;
+
+DocumentSync& documentSync() {
+  static DocumentSync sync(hostDocuments, panelItems, currentView, syncSelecting);
+  return sync;
+}
+
+}  // namespace
+
+std::wstring refreshedItemText(std::string_view name) {
+  std::wstring text = toWide(name);
+  if (text.size() <= itemTextLimit) return text;
+  std::size_t kept = itemTextLimit - 1;  // room for the ellipsis
+  if (isHighSurrogate(text[kept - 1])) --kept;
+  text.resize(kept);
+  text += ellipsis;
+  return text;
+}
+
+void syncActiveDocument(std::uintptr_t buffer, int view) {
+  documentSync().syncActiveDocument(buffer, view);
+}
+void removeClosedFile(std::uintptr_t buffer, int view) {
+  documentSync().removeClosedFile(buffer, view);
+}
+void resolveViewChange(std::uintptr_t buffer) { documentSync().resolveViewChange(buffer); }
+void renameFile(std::uintptr_t buffer) { documentSync().renameFile(buffer); }
+void onFileSaved(std::uintptr_t buffer) { documentSync().onFileSaved(buffer); }
+void onSavePoint(std::uintptr_t buffer, bool reached) { documentSync().onSavePoint(buffer, reached); }
+void refreshFileItem(std::uintptr_t buffer, int view) {
+  documentSync().refreshFileItem(buffer, view);
+}
+
+void bindBufferIds() { bindOpenDocuments(openDocuments(hostDocuments)); }
+
+}  // namespace quorvel

@@ -1,0 +1,33 @@
+// The editor's document notifications, carried into the tree: the Win32 side of document
+// synchronisation. The notification dispatch and the panel call these.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// Adds, twins or selects the entry of the buffer in view (0 main, 1 second); buffer 0 means
+// the host's current one.
+void syncActiveDocument(std::uintptr_t buffer, int view);
+// Removes the entry of a buffer that has left view.
+void removeClosedFile(std::uintptr_t buffer, int view);
+// A closed buffer still lives in one view: decides which view entry goes.
+void resolveViewChange(std::uintptr_t buffer);
+// Follows the host's new name of the buffer.
+void renameFile(std::uintptr_t buffer);
+// Takes the saved buffer's path and clears its marks.
+void onFileSaved(std::uintptr_t buffer);
+// The buffer reached (true) or left (false) its save point; buffer 0 is the current one.
+void onSavePoint(std::uintptr_t buffer, bool reached);
+// Re-renders the item of the buffer's entry in view: text, icon and second-view mark.
+void refreshFileItem(std::uintptr_t buffer, int view);
+// Binds stored entries to the buffers the host has open. Saves nothing, touches no item.
+void bindBufferIds();
+
+// An item text as a refresh or a rename sets it: the name in UTF-16, at most 255 units. A
+// longer name is cut before a whole character and ends in an ellipsis.
+std::wstring refreshedItemText(std::string_view name);
+
+}  // namespace quorvel

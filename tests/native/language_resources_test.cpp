@@ -1,0 +1,192 @@
+// The two built-in language documents: the same 45 keys in the same order, the English texts as
+// the plugin shows them, and Turkish texts that keep the shapes the code relies on.
+#include <tinyxml2.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/platform.h"
+#include "lang/localizer.h"
+
+namespace quorvel {
+namespace {
+
+const std::string localizationFolder = std::string(QUORVEL_SOURCE_DIR) + "/src/resources/localization/";
+
+const std::string corruptionWarning =
+    "Something went wrong while updating the folder tree. You can send a quick report to help fix this issue.\n"
+    "As you can see below no personal information will be shared.\n"
+    "\n"
+    "\t\t\t  \n"
+    "You can either create a GitHub issue or send a direct email. In either case data will be compressed "
+    "for efficiency.But the data that will be sent are the data below";
+
+const std::string aboutDescription =
+    "A Notepad++ plugin that lets you organize files into custom folder trees without changing the filesystem.\n"
+    "Keep related files together, group from multiple locations, and navigate faster inside Notepad++.\n"
+    "\n"
+    "\xE2\x80\x94 Made with persistence and plenty of coffee.";
+
+const std::vector<std::pair<std::string, std::string>> englishTexts = {
+    {"IDM_PLUGIN_TITLE", "Quorvel"},
+    {"IDM_SHOW_QUORVEL_PANEL", "Show Quorvel Panel"},
+    {"IDM_SETTINGS", "Settings..."},
+    {"IDM_SHORTCUT_OVERRIDE", "Override ShortCuts"},
+    {"IDM_ABOUT", "Help/About..."},
+    {"MENU_ID_FILE_CLOSE", "Close"},
+    {"MENU_ID_FILE_WRAP_IN_FOLDER", "Wrap in folder"},
+    {"IDM_FILE_SAVE", "Save"},
+    {"IDM_FILE_SAVEAS", "Save As..."},
+    {"IDM_FILE_OPEN_FOLDER", "Open Containing Folder in Explorer"},
+    {"IDM_FILE_OPEN_CMD", "Open Containing Folder in cmd"},
+    {"IDM_FILE_CONTAININGFOLDERASWORKSPACE", "Open Containing Folder as Workspace"},
+    {"IDM_FILE_OPEN_DEFAULT_VIEWER", "Open in Default Viewer"},
+    {"IDM_OPEN_CONTEXT_MENU", "Open Into"},
+    {"IDM_FILE_RENAME", "Rename"},
+    {"IDM_FILE_DELETE", "Move to Recycle Bin"},
+    {"IDM_FILE_RELOAD", "Reload"},
+    {"IDM_FILE_PRINT", "Print"},
+    {"IDM_EDIT_TOGGLEREADONLY", "Read-Only in Notepad++"},
+    {"IDM_EDIT_FULLPATHTOCLIP", "Copy Full File Path"},
+    {"IDM_EDIT_FILENAMETOCLIP", "Copy Filename"},
+    {"IDM_EDIT_CURRENTDIRTOCLIP", "Copy Current Dir. Path"},
+    {"IDM_CLIPBOARD", "Copy to Clipboard"},
+    {"IDM_VIEW_GOTO_ANOTHER_VIEW", "Move to Other View"},
+    {"IDM_VIEW_CLONE_TO_ANOTHER_VIEW", "Clone to Other View"},
+    {"IDM_MOVE_MENU", "Move Document"},
+    {"MENU_ID_FOLDER_UNWRAP", "Unwrap"},
+    {"MENU_ID_FOLDER_RENAME", "Rename"},
+    {"IDM_FONT_INCREASE", "Increase Plugin Font Size: "},
+    {"IDM_FONT_DECREASE", "Decrease Plugin Font Size: "},
+    {"about", "About Plugin"},
+    {"NEW_FOLDER", "New Folder"},
+    {"IDC_CORRUPTION_WARNING", corruptionWarning},
+    {"IDC_CORRUPTION_SYSLINK_BEFORE", "Before Tree"},
+    {"IDC_CORRUPTION_SYSLINK_AFTER", "After Tree"},
+    {"ID_CORRUPTION_SENDGITHUB", "GitHub Issue"},
+    {"ID_CORRUPTION_SENDEMAIL", "Send Email"},
+    {"IDCANCEL", "Cancel"},
+    {"ID_CLOSE", "Close"},
+    {"IDD_CORRUPTION_DIALOG", "CORRUPT TREE !!!"},
+    {"IDC_ABOUT_DESCRIPTION", aboutDescription},
+    {"ID_ABOUT_VERSION", "Version: "},
+    {"aboutDialog.title", "About Coffer"},
+    {"aboutDialog.description", "This plugin manages quorvel in Notepad++."},
+    {"aboutDialog.version", "Version {0}"},
+};
+
+struct Document {
+  std::string rootId;
+  std::string rootName;
+  std::vector<std::string> keys;  // in document order, with the sections they come from
+  std::vector<std::string> sections;
+};
+
+// Lists the keys the way the reader forms them, keeping their order and section.
+Document listKeys(const std::string& path) {
+  Document result;
+  const std::optional<std::string> bytes = fileSystem().readFile(path);
+  EXPECT_TRUE(bytes.has_value()) << path;
+  if (!bytes) return result;
+  tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+  EXPECT_EQ(document.Parse(bytes->data(), bytes->size()), tinyxml2::XML_SUCCESS) << path;
+  const tinyxml2::XMLElement* root = document.RootElement();
+  if (root == nullptr) return result;
+  result.rootId = root->Attribute("id") ? root->Attribute("id") : "";
+  result.rootName = root->Attribute("name") ? root->Attribute("name") : "";
+  for (const char* section : {"Menu", "Labels"}) {
+    const tinyxml2::XMLElement* list = root->FirstChildElement(section);
+    for (auto* item = list ? list->FirstChildElement() : nullptr; item; item = item->NextSiblingElement()) {
+      result.keys.push_back(item->Attribute("id") ? item->Attribute("id") : "?");
+      result.sections.push_back(section);
+    }
+  }
+  const tinyxml2::XMLElement* dialogs = root->FirstChildElement("Dialogs");
+  for (auto* dialog = dialogs ? dialogs->FirstChildElement() : nullptr; dialog; dialog = dialog->NextSiblingElement()) {
+    const std::string id = dialog->Attribute("id") ? dialog->Attribute("id") : "?";
+    result.keys.push_back(id + ".title");
+    result.sections.push_back("Dialogs");
+    for (auto* text = dialog->FirstChildElement(); text; text = text->NextSiblingElement()) {
+      result.keys.push_back(id + "." + (text->Attribute("id") ? text->Attribute("id") : "?"));
+      result.sections.push_back("Dialogs");
+    }
+  }
+  return result;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result(1);
+  for (char c : text) {
+    if (c == '\n') {
+      result.emplace_back();
+    } else {
+      result.back() += c;
+    }
+  }
+  return result;
+}
+
+std::vector<std::string> expectedKeys() {
+  std::vector<std::string> keys;
+  for (const auto& entry : englishTexts) keys.push_back(entry.first);
+  return keys;
+}
+
+TEST(LanguageResources, BothDocumentsHoldTheSame45KeysInOrder) {
+  const Document english = listKeys(localizationFolder + "english.xml");
+  const Document turkish = listKeys(localizationFolder + "turkish.xml");
+  ASSERT_EQ(expectedKeys().size(), 45u);
+  EXPECT_EQ(english.keys, expectedKeys());
+  EXPECT_EQ(turkish.keys, expectedKeys());
+  EXPECT_EQ(turkish.sections, english.sections);
+  ASSERT_EQ(english.sections.size(), 45u);
+  EXPECT_EQ(english.sections[30], "Menu");    // about
+  EXPECT_EQ(english.sections[31], "Labels");  // NEW_FOLDER
+  EXPECT_EQ(english.sections[41], "Labels");  // ID_ABOUT_VERSION
+  EXPECT_EQ(english.rootId, "en");
+  EXPECT_EQ(english.rootName, "English");
+  EXPECT_EQ(turkish.rootId, "tr");
+  EXPECT_EQ(turkish.rootName, "T\xC3\xBCrk\xC3\xA7" "e");
+}
+
+TEST(LanguageResources, EnglishTextsAreExact) {
+  const Localizer english = Localizer::fromFile(localizationFolder + "english.xml");
+  for (const auto& [key, text] : englishTexts) EXPECT_EQ(english.text(key), text) << key;
+}
+
+TEST(LanguageResources, TurkishTextsKeepTheShapesTheCodeReliesOn) {
+  const Localizer english = Localizer::fromFile(localizationFolder + "english.xml");
+  const Localizer turkish = Localizer::fromFile(localizationFolder + "turkish.xml");
+  for (const std::string& key : expectedKeys()) {
+    SCOPED_TRACE(key);
+    const std::string text = turkish.text(key);
+    EXPECT_FALSE(text.empty());
+    if (key != "IDM_PLUGIN_TITLE") {
+      EXPECT_NE(text, english.text(key)) << "left untranslated";
+    }
+  }
+  EXPECT_EQ(turkish.text("IDM_PLUGIN_TITLE"), "Quorvel");
+  for (const char* key : {"IDM_FONT_INCREASE", "IDM_FONT_DECREASE", "ID_ABOUT_VERSION"}) {
+    const std::string text = turkish.text(key);
+    EXPECT_TRUE(text.size() > 2 && text.back() == ' ' && text[text.size() - 2] != ' ') << key;
+  }
+  EXPECT_NE(turkish.text("aboutDialog.version").find("{0}"), std::string::npos);
+
+  const std::vector<std::string> warning = lines(turkish.text("IDC_CORRUPTION_WARNING"));
+  ASSERT_EQ(warning.size(), 5u);
+  EXPECT_EQ(warning[2], "");
+  EXPECT_EQ(warning[3], "\t\t\t  ");
+  EXPECT_NE(warning[4].find("GitHub"), std::string::npos);
+
+  const std::vector<std::string> description = lines(turkish.text("IDC_ABOUT_DESCRIPTION"));
+  ASSERT_EQ(description.size(), 4u);
+  EXPECT_NE(description[0].find("Notepad++"), std::string::npos);
+  EXPECT_EQ(description[2], "");
+  EXPECT_EQ(description[3].rfind("\xE2\x80\x94 ", 0), 0u) << "begins with an em dash and a space";
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,127 @@
+#include "model_support.h"
+
+#include "host/log.h"
+
+#include <cctype>
+#include <stdexcept>
+
+namespace quorvel::test {
+namespace {
+
+class TreeParser {
+ public:
+  explicit TreeParser(std::string_view text) : text_(text) {}
+
+  void readInto(Coffer& folder) {
+    while (true) {
+      skipSpaces();
+      if (atEnd() || peek() == ']') return;
+      const char kind = next();
+      if (kind == 'f') {
+        VFile& file = folder.fileList.emplace_back();
+        readNumbers(file);
+      } else if (kind == 'F') {
+        Coffer& sub = folder.folderList.emplace_back();
+        readNumbers(sub);
+        expect('[');
+        readInto(sub);
+        expect(']');
+      } else {
+        throw std::invalid_argument("bad tree text");
+      }
+    }
+  }
+
+  bool atEnd() const { return position_ >= text_.size(); }
+
+ private:
+  void readNumbers(VBase& node) {
+    node.order = static_cast<std::int32_t>(readInteger());
+    if (!atEnd() && peek() == '@') {
+      ++position_;
+      node.treeItem = itemHandle(static_cast<std::uintptr_t>(readInteger()));
+    }
+  }
+
+  long long readInteger() {
+    const std::size_t start = position_;
+    if (!atEnd() && peek() == '-') ++position_;
+    while (!atEnd() && std::isdigit(static_cast<unsigned char>(peek()))) ++position_;
+    return std::stoll(std::string(text_.substr(start, position_ - start)));
+  }
+
+  void skipSpaces() {
+    while (!atEnd() && peek() == ' ') ++position_;
+  }
+  char peek() const { return text_[position_]; }
+  char next() { return text_[position_++]; }
+  void expect(char c) {
+    skipSpaces();
+    if (atEnd() || next() != c) throw std::invalid_argument("bad tree text");
+  }
+
+  std::string_view text_;
+  std::size_t position_ = 0;
+};
+
+void describeNode(const VBase& node, char kind, std::string& out) {
+  if (!out.empty() && out.back() != '[') out += ' ';
+  out += kind;
+  out += std::to_string(node.order);
+  if (node.treeItem != nullptr) out += '@' + std::to_string(itemId(node.treeItem));
+}
+
+void describeInto(const Coffer& folder, std::string& out) {
+  for (const VFile& file : folder.fileList) describeNode(file, 'f', out);
+  for (const Coffer& sub : folder.folderList) {
+    describeNode(sub, 'F', out);
+    out += '[';
+    describeInto(sub, out);
+    out += ']';
+  }
+}
+
+}  // namespace
+
+Coffer parseTree(std::string_view text) {
+  Coffer root;
+  TreeParser parser(text);
+  parser.readInto(root);
+  if (!parser.atEnd()) throw std::invalid_argument("bad tree text");
+  return root;
+}
+
+std::string describeTree(const Coffer& folder) {
+  std::string out;
+  describeInto(folder, out);
+  return out;
+}
+
+TreeItem itemHandle(std::uintptr_t id) { return reinterpret_cast<TreeItem>(id); }
+std::uintptr_t itemId(TreeItem item) { return reinterpret_cast<std::uintptr_t>(item); }
+
+LogRecorder::LogRecorder() {
+  setDebugOutputSink([this](const std::string& text) { lines.push_back(text); });
+}
+LogRecorder::~LogRecorder() { setDebugOutputSink(nullptr); }
+
+std::string logLine(std::string_view message) {
+  return std::string(logPrefix) + std::string(message) + "\n";
+}
+
+void ModelTest::SetUp() {
+  vData.rootCoffer = Coffer{};
+  vData.treeView = &sink;
+}
+
+void ModelTest::TearDown() {
+  vData.rootCoffer = Coffer{};
+  vData.treeView = nullptr;
+}
+
+void ModelTest::setRoot(std::string_view text, std::int32_t rootOrder) {
+  vData.rootCoffer = parseTree(text);
+  vData.rootCoffer.order = rootOrder;
+}
+
+}  // namespace quorvel::test

@@ -1,0 +1,61 @@
+// Helpers shared by the tree, renumbering, integrity and storage tests.
+#pragma once
+
+#include "model/tree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quorvel::test {
+
+// A compact form of a tree, used to build inputs and to compare results (list order included):
+// "f0 F1[f2 f3] f4" is a root holding file 0, folder 1 (with files 2 and 3) and file 4.
+// "f2@7" gives the node tree item 7. Reading interleaves files and folders freely; writing puts
+// each folder's files first, then its folders, each in list order.
+Coffer parseTree(std::string_view text);
+std::string describeTree(const Coffer& folder);
+
+TreeItem itemHandle(std::uintptr_t id);
+std::uintptr_t itemId(TreeItem item);
+
+using SinkCall = std::pair<std::uintptr_t, std::int32_t>;
+
+class RecordingSink final : public TreeItemSink {
+ public:
+  void setItemOrder(TreeItem item, std::int32_t order) override {
+    calls.emplace_back(itemId(item), order);
+  }
+  std::vector<SinkCall> calls;
+};
+
+// Captures every debug line while it lives.
+class LogRecorder {
+ public:
+  LogRecorder();
+  ~LogRecorder();
+  LogRecorder(const LogRecorder&) = delete;
+  LogRecorder& operator=(const LogRecorder&) = delete;
+  std::vector<std::string> lines;
+};
+
+// The debug line as debugLog writes it.
+std::string logLine(std::string_view message);
+
+// Gives each test a fresh root and a recording tree view, and puts the globals back afterwards.
+class ModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  void setRoot(std::string_view text, std::int32_t rootOrder = -1);
+  std::string root() const { return describeTree(vData.rootCoffer); }
+
+  RecordingSink sink;
+  LogRecorder log;
+};
+
+}  // namespace quorvel::test

@@ -1,0 +1,179 @@
+#include "diagnostics/placement.h"
+
+#include "settings/config.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+void PrintTo(const Rect& r, std::ostream* out) {
+  *out << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}
+void PrintTo(const ControlBox& b, std::ostream* out) {
+  *out << "{x " << b.x << ", y " << b.y << ", w " << b.width << ", h " << b.height << "}";
+}
+
+namespace {
+
+TEST(PlacementArithmetic, CentresWithTruncationTowardZero) {
+  struct Case {
+    Rect window;
+    Rect reference;
+    Rect expected;
+  };
+  const std::vector<Case> cases = {
+      {{0, 0, 100, 50}, {0, 0, 300, 200}, {100, 75, 200, 125}},
+      {{0, 0, 101, 51}, {0, 0, 300, 200}, {99, 74, 200, 125}},           // 199/2, 149/2
+      {{0, 0, 100, 50}, {-301, -201, 0, 0}, {-200, -125, -100, -75}},    // -401/2 is -200
+      {{500, 400, 700, 500}, {0, 0, 300, 200}, {50, 50, 250, 150}},
+      {{10, 10, 10, 10}, {0, 0, 5, 5}, {3, 3, 3, 3}},                    // -15/2 is -7
+  };
+  for (const Case& c : cases) EXPECT_EQ(centredRect(c.window, c.reference), c.expected);
+}
+
+TEST(PlacementArithmetic, FitsIntoTheWorkArea) {
+  struct Case {
+    const char* label;
+    Rect target;
+    Rect workArea;
+    Rect expected;
+  };
+  const Rect primary{0, 0, 1920, 1040};
+  const std::vector<Case> cases = {
+      {"inside stays", {100, 80, 600, 420}, primary, {100, 80, 600, 420}},
+      {"past the right and bottom edges moves in", {1800, 1000, 2300, 1340}, primary,
+       {1420, 700, 1920, 1040}},
+      {"past the left and top edges moves in", {-50, -20, 450, 320}, primary, {0, 0, 500, 340}},
+      {"larger than the work area shrinks to it at its corner", {-100, -100, 4000, 3000}, primary,
+       {0, 0, 1920, 1040}},
+      {"from a removed monitor onto the primary one at the same size", {-1700, 200, -1200, 540},
+       primary, {0, 200, 500, 540}},
+      {"a monitor left of the primary one", {-1900, 100, -1400, 400}, {-1920, 0, 0, 1040},
+       {-1900, 100, -1400, 400}},
+      {"a work area below a top task bar", {10, 0, 410, 300}, {0, 40, 1920, 1080},
+       {10, 40, 410, 340}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fitIntoWorkArea(c.target, c.workArea), c.expected) << c.label;
+}
+
+TEST(PlacementArithmetic, LaysOutControlsWithHalvesRoundedAwayFromZero) {
+  int editBox = 0;
+  int button = 0;
+  int stranger = 0;
+  DialogLayout layout;
+  layout.dialogRect = {100, 100, 500, 300};
+  layout.controls[&editBox] = {10, 20, 210, 40};
+  layout.controls[&button] = {300, 160, 375, 183};
+
+  struct Case {
+    const char* label;
+    void* control;
+    Rect dialog;
+    double a, b, c, d;
+    ControlBox expected;
+  };
+  const std::vector<Case> cases = {
+      {"100 pixels wider stretches the edit", &editBox, {100, 100, 600, 300}, 1, 0, 0, 0,
+       {10, 20, 300, 20}},
+      {"and moves the button", &button, {100, 100, 600, 300}, 0, 0, 1, 1, {400, 160, 75, 23}},
+      {"unchanged size keeps everything", &button, {0, 0, 400, 200}, 1, 1, 1, 1,
+       {300, 160, 75, 23}},
+      {"half a pixel up rounds up", &editBox, {100, 100, 503, 303}, 0.5, 0.5, 0.5, 0.5,
+       {12, 22, 202, 22}},  // 11.5, 21.5, 201.5, 21.5
+      {"half a pixel down rounds away from zero", &editBox, {100, 100, 497, 297}, 0.5, 0.5, 0.5,
+       0.5, {9, 19, 199, 19}},  // 8.5, 18.5, 198.5, 18.5
+  };
+  for (const Case& c : cases) {
+    const auto box = layoutControlBox(layout, c.control, c.dialog, c.a, c.b, c.c, c.d);
+    ASSERT_TRUE(box.has_value()) << c.label;
+    EXPECT_EQ(*box, c.expected) << c.label;
+  }
+  EXPECT_FALSE(layoutControlBox(layout, &stranger, {0, 0, 500, 200}, 1, 0, 0, 0).has_value());
+
+  layout.controls[&editBox] = {0, 0, 10, 10};
+  const auto negativeHalf =
+      layoutControlBox(layout, &editBox, {100, 100, 495, 300}, 0, 0, 0.5, 0);  // 0 - 2.5
+  ASSERT_TRUE(negativeHalf.has_value());
+  EXPECT_EQ(negativeHalf->x, -3);
+
+  const TrackingLimits limits = trackingLimits(layout);
+  EXPECT_EQ(limits.minWidth, 400);
+  EXPECT_EQ(limits.minHeight, 200);
+  EXPECT_EQ(limits.maxHeight, 200);
+}
+
+TEST(PlacementStorage, LoadsOnlyAnArrayOfFourNumbers) {
+  struct Case {
+    const char* label;
+    nlohmann::json document;
+    bool read;
+    Rect expected;
+  };
+  const Rect unchanged{1, 2, 3, 4};
+  const char* key = "Rename dialog placement";
+  const std::vector<Case> cases = {
+      {"four integers", {{key, {120, 80, 600, 420}}}, true, {120, 80, 600, 420}},
+      {"negative coordinates", {{key, {-1800, -5, -1200, 400}}}, true, {-1800, -5, -1200, 400}},
+      {"fractions are cut", {{key, {10.9, -2.5, 300.0, 200}}}, true, {10, -2, 300, 200}},
+      {"five numbers", {{key, {1, 2, 3, 4, 5}}}, false, unchanged},
+      {"three numbers", {{key, {1, 2, 3}}}, false, unchanged},
+      {"a string", {{key, "120,80,600,420"}}, false, unchanged},
+      {"an element that is text", {{key, {120, "80", 600, 420}}}, false, unchanged},
+      {"an element that is null", {{key, {120, nullptr, 600, 420}}}, false, unchanged},
+      {"a number beyond 32 bits", {{key, {120, 80, 4294967296LL, 420}}}, false, unchanged},
+      {"an object", {{key, {{"left", 1}}}}, false, unchanged},
+      {"no member", {{"Settings dialog placement", {9, 9, 99, 99}}}, false, unchanged},
+      {"a document that is no object", nlohmann::json::array({1, 2, 3, 4}), false, unchanged},
+      {"a null document", nullptr, false, unchanged},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json document = c.document;
+    DialogPlacement placement{key, &document, unchanged, false};
+    EXPECT_EQ(loadDialogPlacement(placement), c.read) << c.label;
+    EXPECT_EQ(placement.rect, c.expected) << c.label;
+    EXPECT_TRUE(placement.known) << c.label;
+  }
+}
+
+TEST(PlacementStorage, StoresIntoTheDocumentAndReadsOnlyOncePerRun) {
+  nlohmann::json document;  // not yet an object
+  DialogPlacement placement{"Corruption dialog placement", &document, {}, false};
+  storeDialogPlacementRect(placement, {120, 80, 600, 420});
+  storeDialogPlacementRect(placement, {-10, 5, 300, 200});
+  EXPECT_TRUE(placement.known);
+  EXPECT_EQ(document, nlohmann::json::parse(R"({"Corruption dialog placement": [-10, 5, 300, 200]})"));
+
+  // The document is read at the first load only; later the rectangle in memory is used.
+  DialogPlacement fresh{"Corruption dialog placement", &document, {}, false};
+  EXPECT_TRUE(loadDialogPlacement(fresh));
+  EXPECT_EQ(fresh.rect, (Rect{-10, 5, 300, 200}));
+  document["Corruption dialog placement"] = {1, 1, 50, 50};
+  EXPECT_FALSE(loadDialogPlacement(fresh));
+  EXPECT_EQ(fresh.rect, (Rect{-10, 5, 300, 200}));
+
+  DialogPlacement inMemory{"Rename dialog placement", nullptr, {}, false};
+  storeDialogPlacementRect(inMemory, {1, 2, 3, 4});
+  EXPECT_EQ(inMemory.rect, (Rect{1, 2, 3, 4}));
+  EXPECT_TRUE(inMemory.known);
+  EXPECT_FALSE(loadDialogPlacement(inMemory));
+}
+
+TEST(PlacementStorage, TheThreeDialogsLiveInTheConfiguration) {
+  const std::vector<std::pair<DialogPlacement*, std::string>> placements = {
+      {&corruptionDialogPlacement(), "Corruption dialog placement"},
+      {&renameDialogPlacement(), "Rename dialog placement"},
+      {&settingsDialogPlacement(), "Settings dialog placement"},
+  };
+  for (const auto& [placement, key] : placements) {
+    EXPECT_EQ(placement->key, key);
+    EXPECT_EQ(placement->document, &pluginConfig().document) << key;
+    EXPECT_FALSE(isRealRect(placement->rect)) << key << " starts empty, so the dialog is centred";
+  }
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,219 @@
+// Documents moving between the views, and the edited, read-only and second-view marks.
+#include "sync_support.h"
+
+#include "sync/marks.h"
+#include "sync/view_change.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel::test {
+namespace {
+
+using Action = ViewChangeAction;
+
+TEST(SyncViewChange, DecidesByWhereTheBufferLivesAndWhichEntriesExist) {
+  struct Case {
+    int mainFirst, secondFirst;
+    bool hasMain, hasSecond;
+    const char* message;
+    Action action;
+    int currentView;  // -1: unchanged
+  };
+  const Case cases[] = {
+      {0, 0, true, true, "REMOVE sub", Action::removeSecondEntry, 0},
+      {0, 0, false, true, "TOGGLE sub to main", Action::secondEntryToMain, 0},
+      {0, 0, true, false, "IMPOSSIBLE situation 1", Action::none, -1},
+      {0, 0, false, false, "IMPOSSIBLE situation 1", Action::none, -1},
+      {0, 1, true, true, "IMPOSSIBLE situation 2", Action::none, -1},
+      {0, 1, false, false, "IMPOSSIBLE situation 2", Action::none, -1},
+      {1, 1, true, true, "REMOVE main", Action::removeMainEntry, 1},
+      {1, 1, true, false, "TOGGLE main to sub", Action::mainEntryToSecond, 1},
+      {1, 1, false, true, "IMPOSSIBLE situation 3", Action::none, -1},
+      {1, 1, false, false, "IMPOSSIBLE situation 3", Action::none, -1},
+      {1, 0, true, true, "", Action::none, -1},
+      {3, 3, true, true, "", Action::none, -1},  // the bits of -1: open nowhere
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mainFirst << c.secondFirst << c.hasMain << c.hasSecond);
+    const ViewChangeDecision decision =
+        decideViewChange(c.mainFirst, c.secondFirst, c.hasMain, c.hasSecond);
+    EXPECT_EQ(decision.message, c.message);
+    EXPECT_EQ(decision.action, c.action);
+    EXPECT_EQ(decision.currentView.value_or(-1), c.currentView);
+  }
+}
+
+TEST(SyncMarks, ReadOnlyBeatsEditedWhichBeatsTheSavePoint) {
+  struct Case {
+    bool readOnly, edited, leftSavePoint, dark;
+    int icon;
+  };
+  const Case cases[] = {
+      {false, false, false, false, 2}, {false, false, false, true, 3},
+      {false, false, true, false, 4},  {false, false, true, true, 4},
+      {false, true, false, false, 4},  {false, true, false, true, 4},
+      {true, true, true, false, 6},    {true, false, false, true, 5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fileItemIcon(c.readOnly, c.edited, c.leftSavePoint, c.dark), c.icon)
+        << c.readOnly << c.edited << c.leftSavePoint << c.dark;
+  }
+}
+
+class SyncViewTest : public SyncTest {
+ protected:
+  // A folder holding a.txt and the document d.txt, then b.txt at the top.
+  void SetUp() override {
+    SyncTest::SetUp();
+    Coffer& folder = addFolder("F");
+    addEntry("C:\\a.txt", 0x31, 0, &folder);
+    doc = editor.open("C:\\d.txt");
+    addEntry("C:\\d.txt", doc, 0, &folder);
+    addEntry("C:\\b.txt", 0x32);
+    items.populate(vData.rootCoffer);
+  }
+  BufferId doc = 0;
+};
+
+TEST_F(SyncViewTest, AMoveWithBothNotificationsLeavesOneEntryInTheTargetViewInPlace) {
+  editor.addTab(doc, 1);
+  editor.activate(doc, 1);
+  sync.syncActiveDocument(doc, 1);  // the twin comes first
+  ASSERT_EQ(items.describe(), "F:0[a.txt:1 d.txt:2 d.txt:3] b.txt:4");
+
+  editor.closeTab(doc, 0);
+  sync.resolveViewChange(doc);
+  EXPECT_EQ(items.describe(), "F:0[a.txt:1 d.txt:2] b.txt:3");
+  expectConsistent();
+  const VFile* left = findFileByBufferId(vData.rootCoffer, doc);
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(left->view, 1);
+  EXPECT_EQ(left->order, 2);
+  EXPECT_TRUE(items.item(left->treeItem).secondView);
+  EXPECT_EQ(currentView, 1);
+  EXPECT_EQ(logLines(), (std::vector<std::string>{prefixed("REMOVE main"),
+                                                  prefixed("File closed and removed from tree panel")}));
+  EXPECT_EQ(stored().folderList.at(0).fileList.at(1).view, 1);
+}
+
+TEST_F(SyncViewTest, ClosingTheSecondTabOfACloneKeepsTheMainEntry) {
+  editor.addTab(doc, 1);
+  editor.activate(doc, 1);
+  sync.syncActiveDocument(doc, 1);
+  editor.closeTab(doc, 1);
+  editor.activate(doc, 0);
+  sync.resolveViewChange(doc);
+  EXPECT_EQ(items.describe(), "F:0[a.txt:1 d.txt:2] b.txt:3");
+  EXPECT_EQ(findFileByBufferId(vData.rootCoffer, doc)->view, 0);
+  EXPECT_EQ(currentView, 0);
+  EXPECT_EQ(logLines().front(), prefixed("REMOVE sub"));
+}
+
+TEST_F(SyncViewTest, AMoveWhoseActivationWasMissedTurnsTheEntryOver) {
+  editor.addTab(doc, 1);
+  editor.closeTab(doc, 0);
+  sync.resolveViewChange(doc);
+  const VFile* entry = findFileByBufferId(vData.rootCoffer, doc);
+  EXPECT_EQ(entry->view, 1);
+  EXPECT_EQ(entry->order, 2);
+  EXPECT_TRUE(items.item(entry->treeItem).secondView);
+  EXPECT_EQ(logLines(), std::vector<std::string>{prefixed("TOGGLE main to sub")});
+  EXPECT_EQ(currentView, 1);
+
+  editor.addTab(doc, 0);  // and back again
+  editor.closeTab(doc, 1);
+  sync.resolveViewChange(doc);
+  entry = findFileByBufferId(vData.rootCoffer, doc);
+  EXPECT_EQ(entry->order, 2);
+  EXPECT_EQ(entry->view, 0);
+  EXPECT_FALSE(items.item(entry->treeItem).secondView);
+  EXPECT_EQ(logLines().back(), prefixed("TOGGLE sub to main"));
+  EXPECT_EQ(currentView, 0);
+  EXPECT_EQ(saves(), 2u);
+  expectConsistent();
+}
+
+TEST_F(SyncViewTest, ACloseForADocumentStillInBothViewsChangesNothing) {
+  editor.addTab(doc, 1);
+  currentView = 1;
+  const std::string before = items.describe();
+  sync.resolveViewChange(doc);
+  EXPECT_EQ(items.describe(), before);
+  EXPECT_EQ(logLines(), std::vector<std::string>{prefixed("IMPOSSIBLE situation 2")});
+  EXPECT_EQ(currentView, 1);
+  EXPECT_EQ(items.renders, 1);  // the main entry; the second has none
+  EXPECT_EQ(saves(), 1u);
+}
+
+TEST_F(SyncViewTest, SavePointsSwitchTheIconAndEditedEntriesKeepTheirMark) {
+  VFile& restored = vData.rootCoffer.fileList.at(0);  // b.txt, restored from a backup
+  const BufferId backup = editor.open("C:\\b.txt");
+  restored.bufferId = backup;
+  restored.isEdited = true;
+
+  const TreeItem item = findFileByBufferId(vData.rootCoffer, doc)->treeItem;
+  editor.activate(doc, 0);
+  sync.onSavePoint(0, false);
+  EXPECT_EQ(items.item(item).icon, 4);
+  sync.onSavePoint(0, true);
+  EXPECT_EQ(items.item(item).icon, 2);
+  editor.dark = true;
+  sync.onSavePoint(doc, true);  // a non-zero id is taken as the buffer
+  EXPECT_EQ(items.item(item).icon, 3);
+
+  editor.activate(backup, 0);
+  sync.onSavePoint(0, true);
+  EXPECT_EQ(items.item(restored.treeItem).icon, 4);
+  restored.isReadOnly = true;
+  sync.refreshFileItem(backup, 0);
+  EXPECT_EQ(items.item(restored.treeItem).icon, 5);
+  editor.dark = false;
+  sync.refreshFileItem(backup, 0);
+  EXPECT_EQ(items.item(restored.treeItem).icon, 6);
+
+  vData.pluginReady = false;
+  editor.activate(doc, 0);
+  sync.onSavePoint(0, false);
+  EXPECT_EQ(items.item(item).icon, 3);  // dropped before the plugin is ready
+  EXPECT_EQ(vData.savePointStates[doc], true);
+  EXPECT_EQ(saves(), 0u);
+}
+
+TEST_F(SyncViewTest, SavingClearsTheMarksOfBothEntriesAndTakesTheNewPath) {
+  editor.addTab(doc, 1);
+  editor.activate(doc, 1);
+  sync.syncActiveDocument(doc, 1);
+  for (VFile* entry : filesByBufferId(vData.rootCoffer, doc)) {
+    entry->isEdited = true;
+    entry->isReadOnly = true;
+    entry->isActive = false;
+    entry->backupFilePath = "C:\\backup\\d.txt@1";
+  }
+  vData.savePointStates[doc] = true;
+  const std::size_t savesBefore = saves();
+  editor.paths[doc] = "E:\\saved\\as.txt";
+  sync.onFileSaved(doc);
+
+  for (int view = 0; view <= 1; ++view) {
+    const VFile* entry = findFileByBufferIdAndView(vData.rootCoffer, doc, view);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->path, "E:\\saved\\as.txt");
+    EXPECT_EQ(entry->name, "as.txt");
+    EXPECT_TRUE(entry->backupFilePath.empty());
+    EXPECT_FALSE(entry->isEdited);
+    EXPECT_FALSE(entry->isReadOnly);
+    EXPECT_TRUE(entry->isActive);
+    EXPECT_EQ(items.item(entry->treeItem).icon, 2);
+    EXPECT_EQ(items.item(entry->treeItem).text, "as.txt");
+    EXPECT_EQ(items.item(entry->treeItem).secondView, view == 1);
+  }
+  EXPECT_EQ(saves(), savesBefore + 1);
+  const std::size_t selections = items.selections.size();
+
+  sync.onFileSaved(0x4242);  // no entry: saved all the same
+  EXPECT_EQ(saves(), savesBefore + 2);
+  EXPECT_EQ(items.selections.size(), selections);
+}
+
+}  // namespace
+}  // namespace quorvel::test

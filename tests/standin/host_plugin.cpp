@@ -1,0 +1,255 @@
+// The plugin's side of the host: the load sequence, the Plugins menu, notifications and the
+// docking manager.
+#include <stdexcept>
+
+#include "host_internal.h"
+
+namespace quorvel::standin {
+namespace {
+
+// The editor's notification record is longer than the header the plugin reads; zeros behind
+// the header keep a reader of further fields away from stack garbage.
+struct PaddedNotification {
+  npp::SCNotification header;
+  unsigned char rest[256];
+};
+
+std::string windowsError(const char* what) {
+  return std::string(what) + " (error " + std::to_string(GetLastError()) + ")";
+}
+
+}  // namespace
+
+bool Host::load(const std::wstring& dllPath, bool ready) {
+  if (module_ != nullptr) {
+    loadError_ = "a plugin is already loaded";
+    return false;
+  }
+  if (window_ == nullptr) {
+    loadError_ = "the host window is gone";
+    return false;
+  }
+  loadError_.clear();
+  module_ = LoadLibraryW(dllPath.c_str());
+  if (module_ == nullptr) {
+    loadError_ = windowsError("LoadLibrary failed");
+    return false;
+  }
+  auto fail = [&](std::string why) {
+    loadError_ = std::move(why);
+    FreeLibrary(module_);
+    module_ = nullptr;
+    commands_ = nullptr;
+    commandCount_ = 0;
+    beNotified_ = nullptr;
+    messageProc_ = nullptr;
+    isUnicode_ = nullptr;
+    return false;
+  };
+  auto setInfo = reinterpret_cast<npp::SetInfoFn>(GetProcAddress(module_, "setInfo"));
+  auto getName = reinterpret_cast<npp::GetNameFn>(GetProcAddress(module_, "getName"));
+  auto getFuncsArray =
+      reinterpret_cast<npp::GetFuncsArrayFn>(GetProcAddress(module_, "getFuncsArray"));
+  beNotified_ = reinterpret_cast<npp::BeNotifiedFn>(GetProcAddress(module_, "beNotified"));
+  messageProc_ = reinterpret_cast<npp::MessageProcFn>(GetProcAddress(module_, "messageProc"));
+  isUnicode_ = reinterpret_cast<npp::IsUnicodeFn>(GetProcAddress(module_, "isUnicode"));
+  std::string missing;
+  if (setInfo == nullptr) missing += " setInfo";
+  if (getName == nullptr) missing += " getName";
+  if (getFuncsArray == nullptr) missing += " getFuncsArray";
+  if (beNotified_ == nullptr) missing += " beNotified";
+  if (messageProc_ == nullptr) missing += " messageProc";
+  if (isUnicode_ == nullptr) missing += " isUnicode";
+  if (!missing.empty()) return fail("the plugin does not export" + missing);
+  if (!isUnicode_()) return fail("the plugin is not a Unicode plugin");
+
+  setInfo(npp::NppData{window_, views_[0]->window, views_[1]->window});
+  const wchar_t* name = getName();
+  if (name == nullptr || *name == L'\0') return fail("getName gave no name");
+  pluginName_ = name;
+  int count = 0;
+  commands_ = getFuncsArray(&count);
+  if (commands_ == nullptr || count <= 0) return fail("getFuncsArray gave no commands");
+  commandCount_ = count;
+  buildPluginMenu();
+  if (ready) sendReady();
+  return true;
+}
+
+void Host::buildPluginMenu() {
+  pluginSubmenu_ = CreatePopupMenu();
+  for (int i = 0; i < commandCount_; ++i) {
+    npp::FuncItem& item = commands_[i];
+    item._cmdID = firstPluginCommandId + i;
+    if (item._itemName[0] == L'\0') {  // the editor shows an unnamed entry as a separator
+      AppendMenuW(pluginSubmenu_, MF_SEPARATOR, static_cast<UINT_PTR>(item._cmdID), nullptr);
+      continue;
+    }
+    wchar_t label[npp::menuItemSize + 1] = {};
+    wcsncpy(label, item._itemName, npp::menuItemSize);
+    AppendMenuW(pluginSubmenu_, MF_STRING | (item._init2Check ? MF_CHECKED : MF_UNCHECKED),
+                static_cast<UINT_PTR>(item._cmdID), label);
+  }
+  AppendMenuW(pluginsMenu_, MF_POPUP, reinterpret_cast<UINT_PTR>(pluginSubmenu_),
+              pluginName_.c_str());
+  DrawMenuBar(window_);
+}
+
+void Host::sendReady() { notify(npp::NPPN_READY, 0); }
+
+bool Host::unload() {
+  if (module_ == nullptr) return true;
+  // The plugin's windows run its code and it may have subclassed the host window, so every
+  // window goes before the module does.
+  if (window_ != nullptr) DestroyWindow(window_);
+  pumpMessages();
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(module_, path, MAX_PATH);
+  FreeLibrary(module_);
+  module_ = nullptr;
+  commands_ = nullptr;
+  commandCount_ = 0;
+  beNotified_ = nullptr;
+  messageProc_ = nullptr;
+  isUnicode_ = nullptr;
+  pluginSubmenu_ = nullptr;
+  pluginsMenu_ = nullptr;
+  mainMenu_ = nullptr;
+  return GetModuleHandleW(path) == nullptr;
+}
+
+int Host::commandId(int index) const {
+  if (index < 0 || index >= commandCount_) throw std::out_of_range("no such plugin command");
+  return commands_[index]._cmdID;
+}
+
+void Host::runCommand(int index) {
+  if (index < 0 || index >= commandCount_) throw std::out_of_range("no such plugin command");
+  if (commands_[index]._pFunc != nullptr) commands_[index]._pFunc();
+}
+
+LRESULT Host::messageProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (messageProc_ == nullptr) throw std::logic_error("no plugin loaded");
+  return messageProc_(message, wParam, lParam);
+}
+
+BOOL Host::isUnicode() {
+  if (isUnicode_ == nullptr) throw std::logic_error("no plugin loaded");
+  return isUnicode_();
+}
+
+std::wstring Host::menuItemText(int index) const {
+  wchar_t text[256] = {};
+  GetMenuStringW(pluginSubmenu_, static_cast<UINT>(index), text, 256, MF_BYPOSITION);
+  return text;
+}
+
+bool Host::menuItemChecked(int index) const {
+  return (GetMenuState(pluginSubmenu_, static_cast<UINT>(index), MF_BYPOSITION) & MF_CHECKED) != 0;
+}
+
+void Host::notify(unsigned int code, std::uintptr_t idFrom) {
+  deliver({window_, idFrom, code});
+}
+
+void Host::notifyFromView(int v, unsigned int code, std::uintptr_t idFrom) {
+  deliver({view(v), idFrom, code});
+}
+
+void Host::notifyFrom(void* hwndFrom, unsigned int code, std::uintptr_t idFrom) {
+  deliver({hwndFrom, idFrom, code});
+}
+
+void Host::deliver(const Notification& notification) {
+  if (beNotified_ == nullptr) return;
+  notifications_.push_back(notification);
+  PaddedNotification record{};
+  record.header.hwndFrom = notification.hwndFrom;
+  record.header.idFrom = notification.idFrom;
+  record.header.code = notification.code;
+  beNotified_(&record.header);
+}
+
+HWND Host::panel() const {
+  return registrations_.empty() ? nullptr : registrations_.front().record.hClient;
+}
+
+bool Host::panelVisible() const {
+  HWND client = panel();
+  return client != nullptr && IsWindow(client) && IsWindowVisible(client);
+}
+
+void Host::showPanel(bool show) {
+  HWND client = panel();
+  if (client == nullptr || dockContainer_ == nullptr) return;
+  ShowWindow(dockContainer_, show ? SW_SHOWNA : SW_HIDE);
+  ShowWindow(client, show ? SW_SHOWNA : SW_HIDE);
+  layout();
+}
+
+LRESULT Host::onDocking(UINT message, WPARAM, LPARAM lParam) {
+  if (message == npp::NPPM_DMMREGASDCKDLG) {
+    auto* record = reinterpret_cast<const npp::tTbData*>(lParam);
+    if (record == nullptr) return FALSE;
+    DockingRegistration registration;
+    registration.record = *record;
+    registration.address = record;
+    registration.name = record->pszName != nullptr ? record->pszName : L"";
+    registration.addInfo = record->pszAddInfo != nullptr ? record->pszAddInfo : L"";
+    registration.moduleName = record->pszModuleName != nullptr ? record->pszModuleName : L"";
+    registrations_.push_back(registration);
+    if (registrations_.size() > 1) return TRUE;  // one container, for the first panel
+    dockContainer_ = CreateWindowExW(0, dockClassName, registration.name.c_str(),
+                                     WS_CHILD | WS_CAPTION | WS_CLIPCHILDREN, 0, 0, 320, 600,
+                                     window_, nullptr, GetModuleHandleW(nullptr), this);
+    if (dockContainer_ != nullptr && record->hClient != nullptr) {
+      SetParent(record->hClient, dockContainer_);
+      showPanel(true);
+    }
+    return TRUE;
+  }
+  HWND window = reinterpret_cast<HWND>(lParam);
+  DockingCall call{message, window, L""};
+  if (message == npp::NPPM_DMMVIEWOTHERTAB) {
+    window = nullptr;
+    call.window = nullptr;
+    call.name = lParam != 0 ? reinterpret_cast<const wchar_t*>(lParam) : L"";
+  }
+  const DockingRegistration* match = nullptr;
+  for (const DockingRegistration& r : registrations_) {
+    if ((window != nullptr && r.record.hClient == window) ||
+        (message == npp::NPPM_DMMVIEWOTHERTAB && r.name == call.name)) {
+      match = &r;
+      break;
+    }
+  }
+  if (message == npp::NPPM_DMMUPDATEDISPINFO && match != nullptr) {
+    // The plugin keeps its record in place and changes the texts it points at.
+    const wchar_t* name = match->address->pszName;
+    call.name = name != nullptr ? name : L"";
+    if (dockContainer_ != nullptr) SetWindowTextW(dockContainer_, call.name.c_str());
+  }
+  dockingCalls_.push_back(call);
+  if (match == nullptr) return FALSE;
+  if (message == npp::NPPM_DMMSHOW || message == npp::NPPM_DMMVIEWOTHERTAB) showPanel(true);
+  if (message == npp::NPPM_DMMHIDE) showPanel(false);
+  return TRUE;
+}
+
+LRESULT Host::onDockMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SIZE) {
+    HWND client = panel();
+    if (client != nullptr && GetParent(client) == dockContainer_) {
+      MoveWindow(client, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+    }
+    return 0;
+  }
+  if (message == WM_NCDESTROY) {
+    HWND gone = dockContainer_;
+    dockContainer_ = nullptr;
+    return DefWindowProcW(gone, message, wParam, lParam);
+  }
+  return DefWindowProcW(dockContainer_, message, wParam, lParam);
+}
+
+}  // namespace quorvel::standin

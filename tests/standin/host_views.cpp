@@ -1,0 +1,88 @@
+// The two editing views: the few Scintilla messages the plugin sends, directly or through the
+// direct status function.
+#include "host_internal.h"
+
+namespace quorvel::standin {
+
+std::intptr_t viewDirectStatus(std::intptr_t pointer, unsigned int message, std::uintptr_t wParam,
+                               std::intptr_t lParam, int* status) {
+  auto* view = reinterpret_cast<Host::ViewState*>(pointer);
+  view->directCalls.push_back({message, wParam, lParam});
+  LRESULT result = view->host->onViewMessage(*view, message, wParam, lParam);
+  if (status != nullptr) *status = view->status;
+  return result;
+}
+
+LRESULT Host::onViewMessage(ViewState& view, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case npp::SCI_GETDIRECTSTATUSFUNCTION:
+      return reinterpret_cast<LRESULT>(&viewDirectStatus);
+    case npp::SCI_GETDIRECTPOINTER:
+      return reinterpret_cast<LRESULT>(&view);
+    case npp::SCI_SETSTATUS:
+      return 0;  // the scripted status stays; see setViewStatus
+    case npp::SCI_GETCODEPAGE:
+      return view.codePage;
+    case npp::SCI_GETREADONLY: {
+      const Document* shown = document(activeBuffer(view.index));
+      return shown != nullptr && shown->readOnly ? 1 : 0;
+    }
+    case npp::SCI_STYLEGETFORE:
+      return static_cast<LRESULT>(view.fore);
+    case npp::SCI_STYLEGETBACK:
+      return static_cast<LRESULT>(view.back);
+    case WM_SETFOCUS:
+      // The plugin posts WM_SETFOCUS to hand the keyboard to the editor; take it for real so a
+      // test can see where the focus went.
+      if (GetFocus() != view.window) SetFocus(view.window);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(view.window, &paint);
+      RECT area;
+      GetClientRect(view.window, &area);
+      HBRUSH brush = CreateSolidBrush(view.back);
+      FillRect(dc, &area, brush);
+      DeleteObject(brush);
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, view.fore);
+      int y = 4;
+      const auto& list = tabs(view.index);
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        const Document* doc = document(list[i]);
+        std::wstring line = (static_cast<int>(i) == activeIndex(view.index) ? L"> " : L"   ") +
+                            (doc != nullptr ? doc->path : std::wstring());
+        TextOutW(dc, 4, y, line.c_str(), static_cast<int>(line.size()));
+        y += 18;
+      }
+      EndPaint(view.window, &paint);
+      return 0;
+    }
+    default:
+      return DefWindowProcW(view.window, message, wParam, lParam);
+  }
+}
+
+void Host::setViewColours(int v, COLORREF fore, COLORREF back) {
+  views_[v]->fore = fore;
+  views_[v]->back = back;
+  InvalidateRect(views_[v]->window, nullptr, TRUE);
+}
+
+void Host::setViewStatus(int v, int status) { views_[v]->status = status; }
+
+void Host::setViewCodePage(int v, int codePage) { views_[v]->codePage = codePage; }
+
+const std::vector<DirectCall>& Host::directCalls(int v) const { return views_[v]->directCalls; }
+
+int Host::focusMessages(int v) const { return views_[v]->focusMessages; }
+
+void Host::countFocusMessage(HWND window) {
+  for (auto& view : views_) {
+    if (view && view->window == window) ++view->focusMessages;
+  }
+}
+
+HWND Host::view(int v) const { return views_[v == secondView ? 1 : 0]->window; }
+
+}  // namespace quorvel::standin

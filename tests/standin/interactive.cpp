@@ -1,0 +1,144 @@
+// quorvel_standin.exe: the stand-in editor with the plugin loaded and a few documents open, to
+// look at the panel by eye (under Xvfb: `import -window root shot.png`).
+//
+//   quorvel_standin.exe [--show-panel] [--seconds N] [--dll PATH] [--no-sample-tree]
+//
+// --show-panel runs the plugin's first command (the panel) once the editor is ready; --seconds
+// closes the editor (with its shutdown notifications) after N seconds; --no-sample-tree starts
+// without the stored tree that nests some documents in folders.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "host.h"
+#include "settings_folder.h"
+
+using namespace quorvel::standin;
+using nlohmann::json;
+
+namespace {
+
+struct Options {
+  bool showPanel = false;
+  bool sampleTree = true;
+  int seconds = 0;
+  std::wstring dll = defaultPluginPath();
+};
+
+Options parse() {
+  Options options;
+  int count = 0;
+  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+  for (int i = 1; i < count; ++i) {
+    std::wstring arg = args[i];
+    if (arg == L"--show-panel") {
+      options.showPanel = true;
+    } else if (arg == L"--no-sample-tree") {
+      options.sampleTree = false;
+    } else if (arg == L"--seconds" && i + 1 < count) {
+      options.seconds = _wtoi(args[++i]);
+    } else if (arg == L"--dll" && i + 1 < count) {
+      options.dll = args[++i];
+    } else {
+      std::fwprintf(stderr, L"unknown option %ls\n", arg.c_str());
+    }
+  }
+  LocalFree(args);
+  return options;
+}
+
+std::string utf8(const std::wstring& text) {
+  int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, result.data(), size, nullptr, nullptr);
+  return result;
+}
+
+std::string xmlEscaped(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '&') escaped += "&amp;";
+    else if (c == '"') escaped += "&quot;";
+    else if (c == '<') escaped += "&lt;";
+    else escaped += c;
+  }
+  return escaped;
+}
+
+json storedFile(const std::wstring& path, int order, int view) {
+  std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
+  return {{"backupFilePath", ""}, {"isActive", false}, {"isEdited", false},
+          {"isReadOnly", false}, {"name", utf8(name)}, {"order", order},
+          {"path", utf8(path)},   {"session", 0},       {"view", view}};
+}
+
+json folder(const char* name, int order, json files) {
+  return {{"fileList", std::move(files)}, {"folderList", json::array()}, {"isExpanded", true},
+          {"name", name}, {"order", order}, {"path", ""}};
+}
+
+}  // namespace
+
+int main() {
+  Options options = parse();
+  SettingsFolder settings;
+  std::wstring readme = settings.createDocument(L"README.md", "# Sample\n");
+  std::wstring mainCpp = settings.createDocument(L"src\\main.cpp", "int main() {}\n");
+  std::wstring utilH = settings.createDocument(L"src\\util.h", "#pragma once\n");
+  std::wstring todo = settings.createDocument(L"notes\\todo.txt", "- look at the panel\n");
+  std::wstring ideas = settings.createDocument(L"notes\\ideas.txt", "- more folders\n");
+
+  // The editor's session of the last run names the documents that are open again now.
+  std::string session = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<NotepadPlus>\r\n"
+                        "    <Session activeView=\"0\">\r\n        <mainView activeIndex=\"0\">\r\n";
+  for (const std::wstring& path : {readme, mainCpp, utilH, todo, ideas}) {
+    session += "            <File filename=\"" + xmlEscaped(utf8(path)) + "\" />\r\n";
+  }
+  session += "        </mainView>\r\n        <subView activeIndex=\"0\">\r\n";
+  session += "            <File filename=\"" + xmlEscaped(utf8(utilH)) + "\" />\r\n";
+  session += "        </subView>\r\n    </Session>\r\n</NotepadPlus>\r\n";
+  settings.writeSessionFile(session);
+
+  if (options.sampleTree) {
+    json root = {{"fileList", json::array({storedFile(readme, 0, 0)})},
+                 {"folderList",
+                  json::array({folder("Sources", 1,
+                                      json::array({storedFile(mainCpp, 2, 0),
+                                                   storedFile(utilH, 3, 0),
+                                                   storedFile(utilH, 4, 1)})),
+                               folder("Notes", 5,
+                                      json::array({storedFile(todo, 6, 0),
+                                                   storedFile(ideas, 7, 0)}))})},
+                 {"isExpanded", true}, {"name", ""}, {"order", -1}, {"path", ""}};
+    settings.writeStorageFile(root.dump(4));
+  }
+
+  Host host(settings);
+  if (!host.load(options.dll, false)) {
+    std::fprintf(stderr, "cannot load the plugin: %s\n", host.loadError().c_str());
+    return 1;
+  }
+  for (const std::wstring& path : {readme, mainCpp, utilH, todo, ideas}) host.openFile(path, mainView);
+  host.cloneToOtherView(host.findBuffer(utilH), mainView);
+  host.openFile(L"new 1", mainView);
+  host.sendReady();
+  if (options.showPanel) host.runCommand(0);
+
+  if (options.seconds > 0) {
+    static HWND target = host.window();
+    SetTimer(nullptr, 0, static_cast<UINT>(options.seconds) * 1000,
+             [](HWND, UINT, UINT_PTR, DWORD) { PostMessageW(target, WM_CLOSE, 0, 0); });
+  }
+  MSG message;
+  while (host.window() != nullptr && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return 0;
+}

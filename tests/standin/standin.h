@@ -1,0 +1,50 @@
+// The editor stand-in: a Win32 test library that takes the editor's place for the plugin.
+//
+// API summary (namespace quorvel::standin)
+//   StandinTest            GoogleTest fixture (fixture.h). Per test: settings(), log(),
+//                          streams(), dialogs(), host(); loadPlugin(sendReady = true) runs the
+//                          load sequence; TearDown unloads (FreeLibrary) and removes the folder.
+//   SettingsFolder         temp folders the host reports: nppDirectory(), pluginHome(),
+//                          pluginsConfigDir() (settings\plugins\Config), sessionFile(),
+//                          storageFile(), configFile(); writeFile/writeSessionFile/
+//                          writeConfigFile/writeStorageFile/writeShortcutsFile/
+//                          writePluginLanguageFile/writeHostLanguageFile/createDocument;
+//                          readFile, exists.
+//   Host                   window(), view(0|1), dockContainer().
+//     plugin               load(dll, sendReady), sendReady(), unload(), commandCount(),
+//                          commands(), commandId(i), runCommand(i), messageProc(), isUnicode(),
+//                          pluginsMenu(), pluginSubmenu(), menuItemText(i), menuItemChecked(i),
+//                          notify(code, id), notifyFromView(view, code, id),
+//                          notifyFrom(anyWindow, code, id), notifications(), notificationCodes().
+//     documents            addDocument (silent), openFile, activate, close, closeEverywhere,
+//                          rename, save, cloneToOtherView, moveToOtherView, setReadOnly,
+//                          setBackupPath, setSavePoint (SCN_SAVEPOINT* from the view),
+//                          beforeShutdown, cancelShutdown, shutdown, changeNativeLanguage,
+//                          changeDarkMode; currentView(), tabs(v), activeIndex(v),
+//                          activeBuffer(v), currentBuffer(), document(id), findBuffer(path),
+//                          tabIndex(id, v), positionOf(id, firstView); encodePosition(v, i).
+//     scripted answers     setDarkMode, setNativeLanguageFileName, setShortcut/clearShortcut,
+//                          setMenuCommandHandler/setMenuCommandAnswer, setOpenRequestsPerformed,
+//                          setViewColours, setViewStatus, setViewCodePage.
+//     records              hostCalls(), countHostCalls(msg), dockingRegistrations(),
+//                          dockingCalls(), panel(), panelVisible(), pathRequests(),
+//                          menuChecks(), menuCommands(), themeRequests(), scnModifiedFlags(),
+//                          directCalls(v), focusMessages(v), clearRecords(); pumpMessages().
+//   LogCapture             outputs() (one entry per OutputDebugStringA, exact bytes), text(),
+//                          contains(s), count(s), clear(); LogCapture::logLine(msg) = prefix +
+//                          msg + "\n".
+//   StreamCapture          standardOutput(), standardError(), stop(), replay().
+//   DialogScript           answerMessageBox(button), setDefaultMessageBoxAnswer(button),
+//                          handleDialog(handler), messageBoxes() {text, caption, icon,
+//                          buttons, owner, answer, scripted}, dialogs(), unscripted(), clear();
+//                          helpers windowText, controlText, setControlText, clickButton.
+//
+// Everything runs on the test's thread, the thread that created the Host; the plugin's calls
+// back into the host are answered synchronously from the document model.
+#pragma once
+
+#include "capture.h"
+#include "dialog_script.h"
+#include "fixture.h"
+#include "host.h"
+#include "settings_folder.h"

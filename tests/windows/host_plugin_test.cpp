@@ -1,0 +1,189 @@
+// Quorvel.dll as the editor loads and drives it: the load sequence, the Plugins menu and the
+// frame every command runs in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/win32/npp_interface.h"
+#include "standin.h"
+
+namespace quorvel {
+namespace {
+
+using standin::firstPluginCommandId;
+using standin::mainView;
+using standin::secondView;
+
+class PluginLoadTest : public standin::StandinTest {};
+
+// Hands a notification to the plugin from the next message loop that runs on this thread.
+class NotifyLater {
+ public:
+  NotifyLater(standin::Host& host, unsigned int code, std::uintptr_t idFrom)
+      : host_(host), code_(code), idFrom_(idFrom) {
+    window_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    previous_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&procedure)));
+    PostMessageW(window_, WM_APP, 0, 0);
+  }
+  ~NotifyLater() { DestroyWindow(window_); }
+  NotifyLater(const NotifyLater&) = delete;
+  NotifyLater& operator=(const NotifyLater&) = delete;
+
+ private:
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<NotifyLater*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_APP) {
+      self->host_.notify(self->code_, self->idFrom_);
+      return 0;
+    }
+    return CallWindowProcW(self->previous_, window, message, wParam, lParam);
+  }
+
+  standin::Host& host_;
+  unsigned int code_;
+  std::uintptr_t idFrom_;
+  HWND window_ = nullptr;
+  WNDPROC previous_ = nullptr;
+};
+
+std::size_t countDirect(const std::vector<standin::DirectCall>& calls, unsigned int message) {
+  std::size_t n = 0;
+  for (const auto& call : calls) n += call.message == message ? 1 : 0;
+  return n;
+}
+
+TEST_F(PluginLoadTest, LoadsAndBuildsThePluginsSubmenuOfSixCommands) {
+  loadPlugin();
+
+  EXPECT_EQ(host().pluginName(), L"Quorvel");
+  EXPECT_EQ(host().isUnicode(), TRUE);
+  EXPECT_EQ(host().messageProc(WM_USER, 0, 0), TRUE);
+  ASSERT_EQ(host().commandCount(), 6);
+
+  const wchar_t* labels[] = {L"Show Quorvel Panel",
+                             L"Settings...",
+                             L"Override ShortCuts",
+                             L"Increase Plugin Font Size: 10 px",
+                             L"Decrease Plugin Font Size: 10 px",
+                             L"Help/About..."};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const npp::FuncItem& item = host().commands()[i];
+    EXPECT_EQ(host().menuItemText(i), labels[i]);
+    EXPECT_STREQ(item._itemName, labels[i]);
+    EXPECT_NE(item._pFunc, nullptr);
+    EXPECT_EQ(item._pShKey, nullptr);
+    EXPECT_FALSE(item._init2Check);
+    EXPECT_FALSE(host().menuItemChecked(i));
+    // The host's ids are written back into the plugin's own table.
+    EXPECT_EQ(item._cmdID, firstPluginCommandId + i);
+    EXPECT_EQ(host().commandId(i), firstPluginCommandId + i);
+  }
+
+  // NPPN_READY: modification events for inserted and deleted text, and the link attached.
+  EXPECT_EQ(host().scnModifiedFlags(), std::vector<LPARAM>{3});
+  EXPECT_GE(countDirect(host().directCalls(mainView), npp::SCI_SETSTATUS), 1u);
+}
+
+TEST_F(PluginLoadTest, ConfiguredOverrideAndFontSizeShowInTheMenu) {
+  settings().writeConfigFile(
+      R"({"*ConfigurationFor*": "Quorvel", "overrideShortcuts": true, "fontSize": 12})");
+  loadPlugin();
+  EXPECT_TRUE(host().commands()[2]._init2Check);
+  EXPECT_TRUE(host().menuItemChecked(2));
+  EXPECT_EQ(host().menuItemText(3), L"Increase Plugin Font Size: 12 px");
+  EXPECT_EQ(host().menuItemText(4), L"Decrease Plugin Font Size: 12 px");
+}
+
+TEST_F(PluginLoadTest, ReadyBringsThePanelTabForwardWhenItWasShowingAtShutdown) {
+  for (const bool wasShowing : {false, true}) {
+    SCOPED_TRACE(wasShowing);
+    settings().writeConfigFile(std::string(R"({"*ConfigurationFor*": "Quorvel", "QuorvelTabSelected": )") +
+                               (wasShowing ? "true}" : "false}"));
+    loadPlugin();
+    std::vector<std::wstring> tabRequests;
+    for (const auto& call : host().dockingCalls()) {
+      if (call.message == npp::NPPM_DMMVIEWOTHERTAB) tabRequests.push_back(call.name);
+    }
+    EXPECT_EQ(tabRequests, wasShowing ? std::vector<std::wstring>{L"Quorvel"}
+                                      : std::vector<std::wstring>{});
+    ASSERT_TRUE(host().unload());
+  }
+}
+
+TEST_F(PluginLoadTest, ShutdownRecordsThatThePanelWasNotShowing) {
+  settings().writeConfigFile(R"({"*ConfigurationFor*": "Quorvel", "QuorvelTabSelected": true})");
+  loadPlugin();
+  host().shutdown();
+  const std::string saved = settings().readFile(settings().configFile());
+  EXPECT_NE(saved.find("\"QuorvelTabSelected\": false"), std::string::npos) << saved;
+}
+
+// Every command asks which view is current and attaches the link to it before it runs.
+TEST_F(PluginLoadTest, EveryCommandAttachesTheCurrentViewFirst) {
+  loadPlugin();
+  for (const int view : {mainView, secondView}) {
+    host().openFile(settings().createDocument(view == mainView ? L"a.txt" : L"b.txt"), view);
+    ASSERT_EQ(host().currentView(), view);
+    for (int i = 0; i < 6; ++i) {
+      SCOPED_TRACE(testing::Message() << "view " << view << " command " << i);
+      host().clearRecords();
+      host().runCommand(i);
+      EXPECT_EQ(host().countHostCalls(npp::NPPM_GETCURRENTSCINTILLA), 1u);
+      EXPECT_EQ(countDirect(host().directCalls(view), npp::SCI_SETSTATUS), 1u);
+      EXPECT_TRUE(host().directCalls(1 - view).empty());
+    }
+  }
+}
+
+// A failing probe ends the command in an error box owned by the editor instead of unwinding
+// into the editor's own code, and the guard is down again afterwards.
+TEST_F(PluginLoadTest, FailingProbeEndsTheCommandInAnErrorBox) {
+  loadPlugin();
+  const auto buffer = host().openFile(settings().createDocument(L"a.txt"), mainView);
+  host().setViewStatus(mainView, 2);
+  dialogs().answerMessageBox(IDOK);
+  host().runCommand(1);
+
+  ASSERT_EQ(dialogs().messageBoxes().size(), 1u);
+  const standin::MessageBoxRecord& box = dialogs().messageBoxes()[0];
+  EXPECT_EQ(box.text, L"Scintilla error; status code 2");
+  EXPECT_EQ(box.caption, L"Quorvel \u2013 Error");
+  EXPECT_EQ(box.icon, static_cast<UINT>(MB_ICONERROR));
+  EXPECT_EQ(box.owner, host().window());
+
+  host().setViewStatus(mainView, 0);
+  host().clearRecords();
+  host().activate(buffer, mainView);
+  EXPECT_EQ(host().countHostCalls(npp::NPPM_GETCURRENTSCINTILLA), 1u);
+}
+
+// While a command's modal window is open, the editor's notifications find isBusy set and are
+// lost; once the command has returned they are handled again.
+TEST_F(PluginLoadTest, NotificationDuringAModalCommandIsDropped) {
+  loadPlugin();
+  const auto buffer = host().openFile(settings().createDocument(L"a.txt"), mainView);
+  host().setViewStatus(mainView, 2);  // the command's modal window: the error box
+  dialogs().answerMessageBox(IDOK);
+
+  // Posted before the command runs, so the modal loop of the box delivers it before the
+  // script's timer answers the box.
+  NotifyLater later(host(), npp::NPPN_BUFFERACTIVATED, buffer);
+  host().clearRecords();
+  host().runCommand(5);
+
+  ASSERT_EQ(dialogs().messageBoxes().size(), 1u);
+  EXPECT_EQ(host().notificationCodes(), std::vector<unsigned int>{npp::NPPN_BUFFERACTIVATED});
+  EXPECT_EQ(host().countHostCalls(npp::NPPM_GETCURRENTSCINTILLA), 1u);  // the command's own
+
+  host().setViewStatus(mainView, 0);
+  host().clearRecords();
+  host().notify(npp::NPPN_BUFFERACTIVATED, buffer);
+  EXPECT_EQ(host().countHostCalls(npp::NPPM_GETCURRENTSCINTILLA), 1u);
+}
+
+}  // namespace
+}  // namespace quorvel

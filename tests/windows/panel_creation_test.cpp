@@ -1,0 +1,224 @@
+// The first showing of the panel: what a user finds in it after the tree was loaded, merged with
+// the editor's session, checked and saved; and the panel hidden and shown again.
+#include <gtest/gtest.h>
+
+#include "panel_test_support.h"
+
+namespace quorvel {
+namespace {
+
+using namespace paneltest;
+using standin::mainView;
+
+constexpr int panelCommand = 0;
+
+class PanelCreationTest : public standin::StandinTest {
+ protected:
+  json storedTree() { return readJson(settings().readFile(settings().storageFile())); }
+};
+
+TEST_F(PanelCreationTest, FirstShowWithNothingStoredRegistersAnEmptyPanelWithTheLocalisedTitle) {
+  host().setNativeLanguageFileName("german.xml");
+  settings().writePluginLanguageFile(
+      L"german.xml",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Language><Menu>"
+      "<Item id=\"IDM_PLUGIN_TITLE\" text=\"Eigener Baum\"/></Menu></Language>");
+  loadPlugin();
+  ASSERT_EQ(host().panel(), nullptr);
+
+  host().runCommand(panelCommand);
+
+  ASSERT_EQ(host().dockingRegistrations().size(), 1u);
+  const standin::DockingRegistration& docking = host().dockingRegistrations().front();
+  EXPECT_EQ(docking.name, L"Eigener Baum");
+  EXPECT_EQ(docking.moduleName, L"Quorvel.dll");
+  EXPECT_EQ(docking.record.dlgID, 0);
+  EXPECT_EQ(docking.record.uMask, 1u);
+  EXPECT_NE(docking.record.hIconTab, nullptr);
+  EXPECT_EQ(docking.addInfo, L"");
+  EXPECT_TRUE(host().panelVisible());
+
+  HWND tree = treeOf(host());
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(SendMessageW(tree, TVM_GETITEMHEIGHT, 0, 0), 20);
+  EXPECT_EQ(SendMessageW(tree, TVM_GETINDENT, 0, 0), 18);
+
+  // The first save writes the empty root over the missing file.
+  const json stored = storedTree();
+  ASSERT_TRUE(stored.is_object());
+  EXPECT_EQ(stored, storedRoot(json::array()));
+
+  bool themedAtCreation = false;
+  for (const standin::ThemeRequest& request : host().themeRequests()) {
+    themedAtCreation |= request.flags == 11 && request.window == host().panel();
+  }
+  EXPECT_TRUE(themedAtCreation);
+  EXPECT_TRUE(log().contains(standin::LogCapture::logLine("Finished checking rootCoffer JSON: [false]")));
+  EXPECT_TRUE(log().contains(standin::LogCapture::logLine("Tree Panel Created")));
+}
+
+TEST_F(PanelCreationTest, FirstShowMergesTheSessionAndShowsEveryNodeInGlobalOrder) {
+  const std::wstring a = settings().createDocument(L"a.txt");
+  const std::wstring b = settings().createDocument(L"work\\b.txt");
+  const std::wstring c = settings().createDocument(L"work\\deep\\c.txt");
+  const std::wstring d = settings().createDocument(L"d.txt");
+  const std::wstring gone = settings().createDocument(L"gone.txt");
+  const std::wstring e = settings().createDocument(L"e.txt");
+  settings().writeStorageFile(
+      storedRoot(json::array({storedFile(a, 0), storedFile(d, 5), storedFile(gone, 6)}),
+                 json::array({storedFolder("Work", 1, json::array({storedFile(b, 2)}),
+                                           json::array({storedFolder("Deep", 3,
+                                                                     json::array({storedFile(c, 4)}))}),
+                                           true)}))
+          .dump());
+  // gone.txt is no longer in the session; e.txt is new there.
+  settings().writeSessionFile(sessionXml({{a}, {b}, {c}, {d}, {e}}));
+  for (const std::wstring& path : {a, b, c, d, e}) host().addDocument(path, mainView);
+  loadPlugin();
+
+  host().runCommand(panelCommand);
+
+  const std::vector<ShownItem> items = shownItems(treeOf(host()));
+  EXPECT_EQ(outline(items), (std::vector<std::string>{"a.txt #0", "Work #1", "  b.txt #2",
+                                                      "  Deep #3", "    c.txt #4", "d.txt #5",
+                                                      "e.txt #6"}));
+  // Saved as merged: gone.txt left, e.txt appended with the next order.
+  const json stored = storedTree();
+  ASSERT_TRUE(stored.is_object());
+  ASSERT_EQ(stored["fileList"].size(), 3u);
+  EXPECT_EQ(stored["fileList"][2]["name"], "e.txt");
+  EXPECT_EQ(stored["fileList"][2]["order"], 6);
+  EXPECT_EQ(stored["folderList"][0]["isExpanded"], true);
+  EXPECT_EQ(stored["folderList"][0]["folderList"][0]["fileList"][0]["order"], 4);
+  EXPECT_TRUE(log().contains(standin::LogCapture::logLine("Finished checking rootCoffer JSON: [false]")));
+  EXPECT_TRUE(dialogs().dialogs().empty());
+}
+
+TEST_F(PanelCreationTest, StoredTreeWithAGapOpensTheReportThenShowsTheRepairedOrders) {
+  const std::wstring a = settings().createDocument(L"a.txt");
+  const std::wstring b = settings().createDocument(L"b.txt");
+  const std::wstring c = settings().createDocument(L"c.txt");
+  settings().writeStorageFile(
+      storedRoot(json::array({storedFile(a, 0), storedFile(b, 1), storedFile(c, 3)})).dump());
+  settings().writeSessionFile(sessionXml({{a}, {b}, {c}}));
+  for (const std::wstring& path : {a, b, c}) host().addDocument(path, mainView);
+  bool treeEmptyWhileReportOpen = false;
+  dialogs().handleDialog([&](HWND) -> std::optional<INT_PTR> {
+    HWND tree = treeOf(host());
+    treeEmptyWhileReportOpen = tree == nullptr || SendMessageW(tree, TVM_GETCOUNT, 0, 0) == 0;
+    return 1;  // Close
+  });
+  loadPlugin();
+
+  host().runCommand(panelCommand);
+
+  ASSERT_EQ(dialogs().dialogs().size(), 1u);
+  EXPECT_TRUE(treeEmptyWhileReportOpen);
+  EXPECT_TRUE(log().contains(standin::LogCapture::logLine("checkRootCofferJSON: Gaps in orders")));
+  EXPECT_EQ(outline(shownItems(treeOf(host()))),
+            (std::vector<std::string>{"a.txt #0", "b.txt #1", "c.txt #2"}));
+  const json stored = storedTree();
+  ASSERT_TRUE(stored.is_object());
+  EXPECT_EQ(stored["fileList"][2]["order"], 2);
+  EXPECT_EQ(host().dockingRegistrations().size(), 1u);
+}
+
+TEST_F(PanelCreationTest, StorageFolderThatCannotBeMadeIsReportedAndTheEditorGoesOn) {
+  // A file where the folder should be.
+  settings().writeFile(settings().pluginsConfigDir() + L"\\Quorvel", "not a folder");
+  dialogs().answerMessageBox(IDOK);
+  dialogs().answerMessageBox(IDOK);
+  loadPlugin();
+
+  host().runCommand(panelCommand);
+
+  ASSERT_EQ(dialogs().messageBoxes().size(), 1u);
+  const standin::MessageBoxRecord& box = dialogs().messageBoxes().front();
+  EXPECT_NE(box.text.find(settings().pluginsConfigDir() + L"\\Quorvel"), std::wstring::npos);
+  EXPECT_EQ(box.icon, static_cast<UINT>(MB_ICONERROR));
+  EXPECT_EQ(box.owner, host().window());
+  EXPECT_TRUE(host().dockingRegistrations().empty());
+  EXPECT_FALSE(log().contains(standin::LogCapture::logLine("Tree Panel Created")));
+
+  // The next try starts afresh and says so again, instead of showing a panel nobody docked.
+  host().runCommand(panelCommand);
+  EXPECT_EQ(dialogs().messageBoxes().size(), 2u);
+  EXPECT_TRUE(host().dockingRegistrations().empty());
+}
+
+TEST_F(PanelCreationTest, HidingAndShowingFollowsTheCommandAndRecordsTheTabSetting) {
+  loadPlugin();
+  host().runCommand(panelCommand);
+  ASSERT_TRUE(host().panelVisible());
+  host().clearRecords();
+
+  host().runCommand(panelCommand);
+  EXPECT_FALSE(host().panelVisible());
+  host().runCommand(panelCommand);
+  EXPECT_TRUE(host().panelVisible());
+  host().runCommand(panelCommand);
+  host().runCommand(panelCommand);
+
+  std::vector<UINT> calls;
+  for (const standin::DockingCall& call : host().dockingCalls()) {
+    EXPECT_EQ(call.window, host().panel());
+    calls.push_back(call.message);
+  }
+  EXPECT_EQ(calls, (std::vector<UINT>{npp::NPPM_DMMHIDE, npp::NPPM_DMMSHOW, npp::NPPM_DMMHIDE,
+                                      npp::NPPM_DMMSHOW}));
+  EXPECT_EQ(log().count(standin::LogCapture::logLine("Tree Panel Hide")), 2u);
+  EXPECT_EQ(log().count(standin::LogCapture::logLine("Tree Panel Show")), 2u);
+  EXPECT_EQ(host().dockingRegistrations().size(), 1u);
+
+  // Hidden at the end of the session: the setting goes to the configuration file as false.
+  host().runCommand(panelCommand);
+  host().shutdown();
+  const json config = readJson(settings().readFile(settings().configFile()));
+  ASSERT_TRUE(config.is_object());
+  EXPECT_EQ(config["QuorvelTabSelected"], false);
+}
+
+TEST_F(PanelCreationTest, ExpandingAndCollapsingAFolderIsRecordedInTheTree) {
+  const std::wstring a = settings().createDocument(L"a.txt");
+  settings().writeStorageFile(
+      storedRoot(json::array(), json::array({storedFolder("Notes", 0, json::array({storedFile(a, 1)}))}))
+          .dump());
+  settings().writeSessionFile(sessionXml({{a}}));
+  host().addDocument(a, mainView);
+  loadPlugin();
+  host().runCommand(panelCommand);
+  HWND tree = treeOf(host());
+  const std::vector<ShownItem> items = shownItems(tree);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_FALSE(items[0].expanded);
+
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(items[0].item));
+  EXPECT_TRUE(readShownItem(tree, items[0].item, 0).expanded);
+  host().shutdown(false);  // the last save of the session stores the state
+  EXPECT_EQ(storedTree()["folderList"][0]["isExpanded"], true);
+}
+
+TEST_F(PanelCreationTest, CollapsingAFolderIsRecordedInTheTree) {
+  const std::wstring a = settings().createDocument(L"a.txt");
+  settings().writeStorageFile(
+      storedRoot(json::array(),
+                 json::array({storedFolder("Notes", 0, json::array({storedFile(a, 1)}), json::array(), true)}))
+          .dump());
+  settings().writeSessionFile(sessionXml({{a}}));
+  host().addDocument(a, mainView);
+  loadPlugin();
+  host().runCommand(panelCommand);
+  HWND tree = treeOf(host());
+  const std::vector<ShownItem> items = shownItems(tree);
+  ASSERT_EQ(items.size(), 2u);
+
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(items[0].item));
+  SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(items[0].item));
+  EXPECT_FALSE(readShownItem(tree, items[0].item, 0).expanded);
+  host().shutdown(false);
+  EXPECT_EQ(storedTree()["folderList"][0]["isExpanded"], false);
+}
+
+}  // namespace
+}  // namespace quorvel

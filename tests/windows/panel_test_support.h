@@ -1,0 +1,177 @@
+// Helpers of the panel tests: the stored tree and the session file a test starts from, and the
+// items the panel's tree view shows, read back the way a user sees them.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "resources/resource_ids.h"
+#include "standin.h"
+
+namespace quorvel::paneltest {
+
+using nlohmann::json;
+
+inline std::string utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size,
+                      nullptr, nullptr);
+  return result;
+}
+
+inline std::wstring wide(const std::string& text) {
+  if (text.empty()) return {};
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0);
+  std::wstring result(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size);
+  return result;
+}
+
+inline std::wstring lastComponent(const std::wstring& path) {
+  const auto cut = path.find_last_of(L"\\/");
+  return cut == std::wstring::npos ? path : path.substr(cut + 1);
+}
+
+// A stored document as the storage file holds it.
+inline json storedFile(const std::wstring& path, int order, int view = 0) {
+  return {{"backupFilePath", ""}, {"isActive", false}, {"isEdited", false},
+          {"isReadOnly", false},  {"name", utf8(lastComponent(path))},
+          {"order", order},       {"path", utf8(path)},
+          {"session", 0},         {"view", view}};
+}
+
+inline json storedFolder(const std::string& name, int order, json files, json folders = json::array(),
+                         bool expanded = false) {
+  return {{"fileList", std::move(files)}, {"folderList", std::move(folders)},
+          {"isExpanded", expanded},        {"name", name},
+          {"order", order},                {"path", ""}};
+}
+
+inline json storedRoot(json files, json folders = json::array()) {
+  return storedFolder("", -1, std::move(files), std::move(folders));
+}
+
+// One document of the session file.
+struct SessionDocument {
+  std::wstring path;
+  std::wstring backupPath;
+  bool readOnly = false;
+};
+
+inline std::string xmlEscaped(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '&') escaped += "&amp;";
+    else if (c == '"') escaped += "&quot;";
+    else if (c == '<') escaped += "&lt;";
+    else escaped += c;
+  }
+  return escaped;
+}
+
+inline std::string sessionXml(const std::vector<SessionDocument>& mainView,
+                              const std::vector<SessionDocument>& subView = {},
+                              int activeView = 0, int mainActive = 0, int subActive = 0) {
+  auto view = [](const char* tag, const std::vector<SessionDocument>& docs, int active) {
+    std::string text = std::string("    <") + tag + " activeIndex=\"" + std::to_string(active) + "\">\n";
+    for (const SessionDocument& doc : docs) {
+      text += "        <File filename=\"" + xmlEscaped(utf8(doc.path)) + "\" backupFilePath=\"" +
+              xmlEscaped(utf8(doc.backupPath)) + "\" userReadOnly=\"" +
+              (doc.readOnly ? "yes" : "no") + "\" />\n";
+    }
+    return text + "    </" + tag + ">\n";
+  };
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<NotepadPlus>\n    <Session activeView=\"" +
+         std::to_string(activeView) + "\">\n" + view("mainView", mainView, mainActive) +
+         view("subView", subView, subActive) + "    </Session>\n</NotepadPlus>\n";
+}
+
+// An item of the tree view as the user sees it, in the order shown from top to bottom.
+struct ShownItem {
+  HTREEITEM item = nullptr;
+  std::wstring text;
+  int image = -1;
+  int stateImage = 0;
+  LPARAM data = 0;
+  int depth = 0;
+  bool expanded = false;
+};
+
+inline HWND treeOf(const standin::Host& host) {
+  HWND panel = host.panel();
+  return panel != nullptr ? GetDlgItem(panel, IDC_TREE_VIEW) : nullptr;
+}
+
+inline ShownItem readShownItem(HWND tree, HTREEITEM handle, int depth) {
+  wchar_t text[512] = {};
+  TVITEMW item{};
+  item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_PARAM | TVIF_STATE;
+  item.hItem = handle;
+  item.pszText = text;
+  item.cchTextMax = 512;
+  item.stateMask = TVIS_STATEIMAGEMASK | TVIS_EXPANDED;
+  SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  ShownItem shown;
+  shown.item = handle;
+  shown.text = text;
+  shown.image = item.iImage;
+  shown.stateImage = static_cast<int>((item.state & TVIS_STATEIMAGEMASK) >> 12);
+  shown.data = item.lParam;
+  shown.depth = depth;
+  shown.expanded = (item.state & TVIS_EXPANDED) != 0;
+  return shown;
+}
+
+inline void collectItems(HWND tree, HTREEITEM parent, int depth, std::vector<ShownItem>& out) {
+  auto child = reinterpret_cast<HTREEITEM>(
+      SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent)));
+  while (child != nullptr) {
+    out.push_back(readShownItem(tree, child, depth));
+    collectItems(tree, child, depth + 1, out);
+    child = reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child)));
+  }
+}
+
+// Every item, folders' contents included whether expanded or not, in pre-order.
+inline std::vector<ShownItem> shownItems(HWND tree) {
+  std::vector<ShownItem> items;
+  if (tree != nullptr) collectItems(tree, TVI_ROOT, 0, items);
+  return items;
+}
+
+inline const ShownItem* findShown(const std::vector<ShownItem>& items, const std::wstring& text) {
+  for (const ShownItem& item : items) {
+    if (item.text == text) return &item;
+  }
+  return nullptr;
+}
+
+// "text@depth" for each item, so a whole tree compares in one assertion.
+inline std::vector<std::string> outline(const std::vector<ShownItem>& items) {
+  std::vector<std::string> lines;
+  for (const ShownItem& item : items) {
+    lines.push_back(std::string(static_cast<std::size_t>(item.depth) * 2, ' ') + utf8(item.text) +
+                    " #" + std::to_string(item.data));
+  }
+  return lines;
+}
+
+// The selection as a click on the item makes it (the tree view's own selection change).
+inline void selectItem(HWND tree, HTREEITEM item) {
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+}
+
+inline json readJson(const std::string& text) { return json::parse(text, nullptr, false); }
+
+}  // namespace quorvel::paneltest
