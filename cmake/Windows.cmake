@@ -28,6 +28,11 @@ set(QUORVEL_RC "${CMAKE_SOURCE_DIR}/src/resources/quorvel.rc")
 configure_file("${CMAKE_SOURCE_DIR}/src/resources/version_info.h.in"
                "${CMAKE_BINARY_DIR}/generated/version_info.h" @ONLY)
 set(QUORVEL_RC_INCLUDES "${CMAKE_BINARY_DIR}/generated" "${CMAKE_SOURCE_DIR}/src/resources")
+# The resource compiler reports no dependencies; name the files it embeds so that editing one
+# rebuilds the resources (every target that compiles quorvel.rc sets this on its own folder).
+file(GLOB QUORVEL_RC_DEPENDS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/resources/*.rc"
+     "${CMAKE_SOURCE_DIR}/src/resources/localization/*.xml" "${CMAKE_SOURCE_DIR}/src/resources/icons/*")
+set_source_files_properties("${QUORVEL_RC}" PROPERTIES OBJECT_DEPENDS "${QUORVEL_RC_DEPENDS}")
 
 add_library(Quorvel SHARED "${CMAKE_SOURCE_DIR}/src/host/win32/dll/exports.cpp" "${QUORVEL_RC}")
 target_link_libraries(Quorvel PRIVATE quorvel_win)

@@ -25,7 +25,12 @@ class StandardFileSystem final : public FileSystem {
   std::optional<std::string> readFile(const std::string& path) override {
     std::ifstream in(toPath(path), std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks: a character iterator makes a storage file of a few megabytes take tens of ms.
+    std::string bytes;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+      bytes.append(block, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) return std::nullopt;
     return bytes;
   }

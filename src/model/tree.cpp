@@ -12,8 +12,10 @@ template <typename Node>
 void sortByOrder(std::vector<Node>& list) {
   // Stable, so that nodes sharing an order keep their relative place on every platform; the
   // repair's choice of which duplicate to renumber depends on it.
-  std::stable_sort(list.begin(), list.end(),
-                   [](const Node& a, const Node& b) { return a.order < b.order; });
+  const auto byOrder = [](const Node& a, const Node& b) { return a.order < b.order; };
+  if (!std::is_sorted(list.begin(), list.end(), byOrder)) {
+    std::stable_sort(list.begin(), list.end(), byOrder);
+  }
 }
 
 void sortPointersByOrder(std::vector<VBase*>& nodes) {

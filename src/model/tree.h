@@ -23,7 +23,14 @@ class TreeItemSink {
 
 class VBase {
  public:
+  VBase() = default;
   virtual ~VBase() = default;
+  // Declared because the virtual destructor would otherwise suppress the moves: without them a
+  // growing folderList or a sort copies whole subtrees.
+  VBase(const VBase&) = default;
+  VBase& operator=(const VBase&) = default;
+  VBase(VBase&&) noexcept = default;
+  VBase& operator=(VBase&&) noexcept = default;
 
   std::int32_t order = 0;
   std::string name;

@@ -2,9 +2,8 @@
 
 #include "host/log.h"
 #include "host/platform.h"
+#include "storage/storage_format.h"
 
-#include <cmath>
-#include <limits>
 #include <optional>
 
 namespace quorvel {
@@ -19,34 +18,19 @@ using nlohmann::json;
 // so that a later change of storagePath does not copy an unrelated file.
 std::string damagedFileAwaitingCopy;
 
-enum class ReadState { absent, empty, unreadable, notJson, parsed };
+enum class FileState { absent, empty, unreadable, present };
 
-struct ReadResult {
-  ReadState state = ReadState::absent;
-  json document = json::object();
-};
-
-ReadResult readStorage() {
-  ReadResult result;
-  if (storagePath.empty()) return result;
-  std::optional<std::string> bytes = fileSystem().readFile(storagePath);
-  if (!bytes) {
-    result.state = fileSystem().pathState(storagePath) == PathState::present ? ReadState::unreadable
-                                                                              : ReadState::absent;
-    return result;
+// The stored bytes, or why there are none.
+FileState readStoredBytes(std::string& bytes) {
+  bytes.clear();
+  if (storagePath.empty()) return FileState::absent;
+  std::optional<std::string> read = fileSystem().readFile(storagePath);
+  if (!read) {
+    return fileSystem().pathState(storagePath) == PathState::present ? FileState::unreadable
+                                                                      : FileState::absent;
   }
-  if (bytes->empty()) {
-    result.state = ReadState::empty;
-    return result;
-  }
-  json parsed = json::parse(*bytes, nullptr, false);
-  if (parsed.is_discarded()) {
-    result.state = ReadState::notJson;
-    return result;
-  }
-  result.state = ReadState::parsed;
-  result.document = std::move(parsed);
-  return result;
+  bytes = std::move(*read);
+  return bytes.empty() ? FileState::empty : FileState::present;
 }
 
 // Reads the members of one object into a node, counting the members that are there with a type
@@ -101,23 +85,9 @@ class MemberReader {
   }
 
   static std::optional<std::int32_t> asInt32(const json& value) {
-    constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr auto highest = std::numeric_limits<std::int32_t>::max();
-    if (value.is_number_unsigned()) {
-      const auto number = value.get<std::uint64_t>();
-      if (number <= static_cast<std::uint64_t>(highest)) return static_cast<std::int32_t>(number);
-      return std::nullopt;
-    }
-    if (value.is_number_integer()) {
-      const auto number = value.get<std::int64_t>();
-      if (number >= lowest && number <= highest) return static_cast<std::int32_t>(number);
-      return std::nullopt;
-    }
-    if (value.is_number_float()) {
-      // The library would truncate a fraction towards zero; do the same within range.
-      const double number = std::trunc(value.get<double>());
-      if (number >= lowest && number <= highest) return static_cast<std::int32_t>(number);
-    }
+    if (value.is_number_unsigned()) return storedInt32FromUnsigned(value.get<std::uint64_t>());
+    if (value.is_number_integer()) return storedInt32FromSigned(value.get<std::int64_t>());
+    if (value.is_number_float()) return storedInt32FromFloat(value.get<double>());
     return std::nullopt;
   }
 
@@ -138,7 +108,7 @@ void readFile(const json& object, VFile& file, int& wrongTyped) {
   member.number("view", file.view);
 }
 
-void readFolder(const json& object, Coffer& folder, int& wrongTyped) {
+void readFolder(const json& object, Coffer& folder, int depth, int& wrongTyped) {
   MemberReader member(object, wrongTyped);
   if (const json* files = member.list("fileList")) {
     folder.fileList.reserve(files->size());
@@ -151,12 +121,14 @@ void readFolder(const json& object, Coffer& folder, int& wrongTyped) {
       }
     }
   }
-  if (const json* folders = member.list("folderList")) {
+  if (depth >= maxFolderDepth && object.contains("folderList")) {
+    ++wrongTyped;
+  } else if (const json* folders = member.list("folderList")) {
     folder.folderList.reserve(folders->size());
     for (const json& element : *folders) {
       Coffer& sub = folder.folderList.emplace_back();
       if (element.is_object()) {
-        readFolder(element, sub, wrongTyped);
+        readFolder(element, sub, depth + 1, wrongTyped);
       } else {
         ++wrongTyped;
       }
@@ -201,13 +173,19 @@ bool keepDamagedFile() {
 
 }  // namespace
 
-json readStorageDocument() { return readStorage().document; }
+json readStorageDocument() {
+  std::string bytes;
+  if (readStoredBytes(bytes) != FileState::present) return json::object();
+  json parsed = json::parse(bytes, nullptr, false);
+  if (parsed.is_discarded()) return json::object();
+  return parsed;
+}
 
 Coffer treeFromDocument(const json& document, int* wrongTypedMembers) {
   int wrongTyped = 0;
   Coffer folder;
   if (document.is_object()) {
-    readFolder(document, folder, wrongTyped);
+    readFolder(document, folder, 0, wrongTyped);
   } else {
     ++wrongTyped;
   }
@@ -228,9 +206,14 @@ json treeToDocument(const Coffer& folder) {
               {"path", folder.path}};
 }
 
+Coffer treeFromDocument(const StoredDocument& document) {
+  return parseStorageText(document.text).tree;
+}
+
 std::string storageText(const Coffer& folder) {
-  // Invalid UTF-8 cannot come from the file (the parser rejects it), but a name from elsewhere
-  // must not make the save throw.
+  if (std::optional<std::string> text = writeStorageText(folder)) return std::move(*text);
+  // A text that is not UTF-8 cannot come from the file (the reader rejects it), but one from
+  // elsewhere must not make the save throw: the library writes U+FFFD in its place.
   const std::string text = treeToDocument(folder).dump(4, ' ', false, json::error_handler_t::replace);
   std::string bytes;
   bytes.reserve(text.size() + text.size() / 16);
@@ -244,30 +227,33 @@ std::string storageText(const Coffer& folder) {
 StoredTree loadStoredTree() {
   StoredTree stored;
   damagedFileAwaitingCopy.clear();
-  ReadResult read = readStorage();
-  switch (read.state) {
-    case ReadState::unreadable:
+  std::string bytes;
+  switch (readStoredBytes(bytes)) {
+    case FileState::absent:
+    case FileState::empty:
+      return stored;
+    case FileState::unreadable:
       debugLog("Storage file could not be read: [{}]", storagePath);
       stored.damaged = true;
       break;
-    case ReadState::notJson:
-      debugLog("Storage file is not valid JSON, starting with an empty tree: [{}]", storagePath);
-      stored.damaged = true;
+    case FileState::present: {
+      ParsedStorage parsed = parseStorageText(bytes);
+      if (!parsed.valid) {
+        debugLog("Storage file is not valid JSON, starting with an empty tree: [{}]", storagePath);
+        stored.damaged = true;
+      } else {
+        if (parsed.wrongTypedMembers > 0) {
+          debugLog("Storage file has members of the wrong type, read as absent: {} in [{}]",
+                   parsed.wrongTypedMembers, storagePath);
+          stored.damaged = true;
+        }
+        stored.tree = std::move(parsed.tree);
+        stored.document.text = std::move(bytes);
+      }
       break;
-    case ReadState::absent:
-    case ReadState::empty:
-    case ReadState::parsed:
-      break;
-  }
-  int wrongTyped = 0;
-  stored.tree = treeFromDocument(read.document, &wrongTyped);
-  if (read.state == ReadState::parsed && wrongTyped > 0) {
-    debugLog("Storage file has {} members of the wrong type, read as absent: [{}]", wrongTyped,
-             storagePath);
-    stored.damaged = true;
+    }
   }
   if (stored.damaged) damagedFileAwaitingCopy = storagePath;
-  stored.document = std::move(read.document);
   return stored;
 }
 

@@ -23,7 +23,8 @@ inline constexpr const char* damagedCopySuffix = ".bad";
 nlohmann::json readStorageDocument();
 
 // Builds a folder from a document. Members are taken only when present with the right type; a
-// member of the wrong type (or a number outside the 32-bit range) counts as absent. Never throws.
+// member of the wrong type (or a number outside the 32-bit range) counts as absent, and so does
+// the "folderList" of a folder maxFolderDepth levels down (storage_format.h). Never throws.
 // wrongTypedMembers, when given, receives the number of members taken as absent for their type.
 Coffer treeFromDocument(const nlohmann::json& document, int* wrongTypedMembers = nullptr);
 
@@ -34,8 +35,19 @@ nlohmann::json treeToDocument(const Coffer& folder);
 // non-ASCII as raw UTF-8, no byte order mark, no line end after the closing brace.
 std::string storageText(const Coffer& folder);
 
+// The stored file's text as loadStoredTree read it (empty when there was no usable file). The
+// tree as stored is rebuilt from it on demand, so that no JSON document of the whole file has to
+// be built and kept just in case the check fails.
+struct StoredDocument {
+  std::string text;
+};
+
+// The tree as stored: the same as treeFromDocument of the parsed text; an empty tree for an
+// empty or invalid text.
+Coffer treeFromDocument(const StoredDocument& document);
+
 struct StoredTree {
-  nlohmann::json document;  // as readStorageDocument gives it; the tree as stored rebuilds from it
+  StoredDocument document;
   Coffer tree;
   // The file was there but could not be read or parsed, or had members of the wrong type. The
   // next saveTree first keeps a copy of it beside it (storagePath + ".bad").

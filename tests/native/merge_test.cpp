@@ -77,6 +77,7 @@ class MergeTest : public ::testing::Test {
     return checkRootCofferJSON();
   }
 
+  FakeFileSystem files_;
   std::string log_;
 };
 
@@ -142,15 +143,14 @@ TEST_F(MergeTest, AnEntryWithoutBackupGoesWhenEveryDocumentOfItsViewHasOne) {
 }
 
 TEST_F(MergeTest, ThreeSavedDocumentsFillAnEmptyTreeInSessionOrder) {
-  FakeFileSystem files;
-  files.contents["C:\\npp\\session.xml"] =
+  files_.contents["C:\\npp\\session.xml"] =
       "<Session activeView=\"0\"><mainView activeIndex=\"1\"><File filename=\"C:\\d\\one.txt\"/>"
       "<File filename=\"C:\\d\\two.txt\"/></mainView><subView activeIndex=\"0\">"
       "<File filename=\"C:\\d\\three.txt\"/></subView></Session>";
   for (const char* path : {"C:\\d\\one.txt", "C:\\d\\two.txt", "C:\\d\\three.txt"}) {
-    files.states[path] = PathState::present;
+    files_.states[path] = PathState::present;
   }
-  setFileSystem(&files);
+  setFileSystem(&files_);
   std::vector<VFile> session = readSessionFiles("C:\\npp\\plugins\\Config");
 
   EXPECT_EQ(merged(session), "one.txt@0 two.txt@1 three.txt@2/1");

@@ -194,7 +194,7 @@ TEST_F(Storage, ReadingTakesPresentMembersAndDropsUnknownOnes) {
   EXPECT_EQ(storageText(stored.tree), exampleText);
   EXPECT_EQ(stored.tree.fileList[0].bufferId, 0u);
   EXPECT_EQ(stored.tree.fileList[0].treeItem, nullptr);
-  EXPECT_EQ(stored.document, json::parse(exampleText));
+  EXPECT_EQ(storageText(treeFromDocument(stored.document)), exampleText);
 
   const StoredTree sparse = load(R"({"color": "red", "fileList": [{"name": "x", "path": "C:\\x",
       "extra": 1}], "order": 4})");
@@ -303,8 +303,8 @@ TEST_F(Storage, MembersOfTheWrongTypeAreTakenAsAbsent) {
     EXPECT_EQ(stored.damaged, c.wrongTyped > 0);
     const std::vector<std::string> expectedLog =
         c.wrongTyped > 0 ? std::vector<std::string>{logLine(
-                               "Storage file has " + std::to_string(c.wrongTyped) +
-                               " members of the wrong type, read as absent: [" + path + "]")}
+                               "Storage file has members of the wrong type, read as absent: " +
+                               std::to_string(c.wrongTyped) + " in [" + path + "]")}
                          : std::vector<std::string>{};
     EXPECT_EQ(log.lines, expectedLog);
   }

@@ -69,7 +69,8 @@ void registerClasses() {
   static bool registered = false;
   if (registered) return;
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW host = {sizeof(host)};
+  WNDCLASSEXW host{};
+  host.cbSize = sizeof(host);
   host.lpfnWndProc = hostProc;
   host.hInstance = instance;
   host.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -126,22 +127,51 @@ std::wstring besideProgram(const std::wstring& fileName) {
   return path + fileName;
 }
 
-void useUnmanagedWineWindows() {
+bool useUnmanagedWineWindows() {
   HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  if (ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr) return;
+  if (ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr) return false;
   wchar_t program[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, program, MAX_PATH);
   std::wstring name(program);
   name.erase(0, name.find_last_of(L"\\/") + 1);
   std::wstring keyPath = L"Software\\Wine\\AppDefaults\\" + name + L"\\X11 Driver";
   HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                      &key, nullptr) != ERROR_SUCCESS) {
-    return;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0,
+                      KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    return false;
   }
-  const wchar_t value[] = L"N";
-  RegSetValueExW(key, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof(value));
+  const wchar_t wanted[] = L"N";
+  wchar_t current[8] = {};
+  DWORD size = sizeof(current);
+  bool present = RegQueryValueExW(key, L"Managed", nullptr, nullptr,
+                                  reinterpret_cast<BYTE*>(current), &size) == ERROR_SUCCESS &&
+                 lstrcmpW(current, wanted) == 0;
+  bool written = !present && RegSetValueExW(key, L"Managed", 0, REG_SZ,
+                                            reinterpret_cast<const BYTE*>(wanted),
+                                            sizeof(wanted)) == ERROR_SUCCESS;
   RegCloseKey(key);
+  return written;
+}
+
+int rerunThisProgram() {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process{};
+  std::wstring commandLine = GetCommandLineW();
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return 1;
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
 }
 
 Host::Host(const SettingsFolder& folder) : folder_(folder) {

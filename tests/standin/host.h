@@ -30,9 +30,13 @@ std::wstring defaultPluginPath();
 // A file in the running program's folder.
 std::wstring besideProgram(const std::wstring& fileName);
 // Under Wine without a window manager, hiding or destroying a top-level window waits two
-// seconds for a window manager's answer. Call before the program creates its first window:
-// it makes Wine handle the running program's windows itself. Does nothing on Windows.
-void useUnmanagedWineWindows();
+// seconds for a window manager's answer. This makes Wine handle the running program's windows
+// itself. Wine reads the setting when a process starts, so a program that finds it missing
+// (true: it was written just now) should run itself again with rerunThisProgram(). Does
+// nothing on Windows.
+bool useUnmanagedWineWindows();
+// Runs the program again with the same command line and standard handles; its exit code.
+int rerunThisProgram();
 
 // The answer of NPPM_GETPOSFROMBUFFERID for a buffer at index in view.
 inline LRESULT encodePosition(int view, int index) {

@@ -8,6 +8,13 @@
 namespace quorvel::standin {
 namespace {
 
+Document newDocument(BufferId id, const std::wstring& path) {
+  Document doc;
+  doc.id = id;
+  doc.path = path;
+  return doc;
+}
+
 void requireView(int view) {
   if (view != mainView && view != secondView) throw std::invalid_argument("no such view");
 }
@@ -68,7 +75,7 @@ BufferId Host::addDocument(const std::wstring& path, int v) {
   BufferId existing = findBuffer(path);
   if (existing != 0 && tabIndex(existing, v)) return existing;
   BufferId id = existing != 0 ? existing : (nextBuffer_ += 0x40);
-  documents_.emplace(id, Document{id, path});
+  documents_.emplace(id, newDocument(id, path));
   tabs_[v].push_back(id);
   active_[v] = static_cast<int>(tabs_[v].size()) - 1;
   currentView_ = v;
@@ -85,7 +92,7 @@ BufferId Host::openFile(const std::wstring& path, int v, bool activationInside) 
   }
   BufferId id = nextBuffer_ += 0x40;
   notify(npp::NPPN_FILEBEFOREOPEN, id);
-  documents_.emplace(id, Document{id, path});
+  documents_.emplace(id, newDocument(id, path));
   tabs_[v].push_back(id);
   active_[v] = static_cast<int>(tabs_[v].size()) - 1;
   currentView_ = v;

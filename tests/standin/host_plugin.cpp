@@ -14,6 +14,11 @@ struct PaddedNotification {
   unsigned char rest[256];
 };
 
+template <typename Function>
+Function exported(HMODULE module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
 std::string windowsError(const char* what) {
   return std::string(what) + " (error " + std::to_string(GetLastError()) + ")";
 }
@@ -46,13 +51,13 @@ bool Host::load(const std::wstring& dllPath, bool ready) {
     isUnicode_ = nullptr;
     return false;
   };
-  auto setInfo = reinterpret_cast<npp::SetInfoFn>(GetProcAddress(module_, "setInfo"));
-  auto getName = reinterpret_cast<npp::GetNameFn>(GetProcAddress(module_, "getName"));
+  auto setInfo = exported<npp::SetInfoFn>(module_, "setInfo");
+  auto getName = exported<npp::GetNameFn>(module_, "getName");
   auto getFuncsArray =
-      reinterpret_cast<npp::GetFuncsArrayFn>(GetProcAddress(module_, "getFuncsArray"));
-  beNotified_ = reinterpret_cast<npp::BeNotifiedFn>(GetProcAddress(module_, "beNotified"));
-  messageProc_ = reinterpret_cast<npp::MessageProcFn>(GetProcAddress(module_, "messageProc"));
-  isUnicode_ = reinterpret_cast<npp::IsUnicodeFn>(GetProcAddress(module_, "isUnicode"));
+      exported<npp::GetFuncsArrayFn>(module_, "getFuncsArray");
+  beNotified_ = exported<npp::BeNotifiedFn>(module_, "beNotified");
+  messageProc_ = exported<npp::MessageProcFn>(module_, "messageProc");
+  isUnicode_ = exported<npp::IsUnicodeFn>(module_, "isUnicode");
   std::string missing;
   if (setInfo == nullptr) missing += " setInfo";
   if (getName == nullptr) missing += " getName";

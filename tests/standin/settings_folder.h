@@ -13,7 +13,7 @@ class SettingsFolder {
   //   npp\                     the editor's program folder   (NPPM_GETNPPDIRECTORY)
   //   npp\localization\        the editor's language files
   //   npp\plugins\             the plugin home folder        (NPPM_GETPLUGINHOMEPATH)
-  //   npp\plugins\Quorvel\localization\
+  //   npp\plugins\Quorvel\localization  the plugin's own language files
   //   settings\                the editor's settings folder: session.xml, shortcuts.xml
   //   settings\plugins\Config\ the plugins' configuration folder (NPPM_GETPLUGINSCONFIGDIR)
   //   docs\                    where documents made by createDocument live

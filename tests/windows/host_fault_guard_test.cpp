@@ -2,6 +2,7 @@
 // procedure goes through the same guard, and its message handler fails in each way it can.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -88,24 +89,29 @@ class FaultGuardTest : public testing::TestWithParam<Expected> {
     lastAnswer = -1;
     panel_ = createTestPanel();
     ASSERT_NE(panel_, nullptr);
+    // Installed after the panel exists, so that only the boxes go to the script.
+    script_.emplace();
   }
-  void TearDown() override { DestroyWindow(panel_); }
+  void TearDown() override {
+    script_.reset();
+    DestroyWindow(panel_);
+  }
 
   HWND panel_ = nullptr;
-  standin::DialogScript script_;
+  std::optional<standin::DialogScript> script_;
 };
 
 TEST_P(FaultGuardTest, ShowsItsBoxAnswersFalseAndLeavesThePanelWorking) {
   const Expected& expected = GetParam();
   currentFault = expected.fault;
-  script_.answerMessageBox(IDOK);
+  script_->answerMessageBox(IDOK);
 
   SendMessageW(panel_, faultMessage, 0, 0);
 
   EXPECT_EQ(lastAnswer, FALSE);
   EXPECT_EQ(handlerRuns, 1);
-  ASSERT_EQ(script_.messageBoxes().size(), 1u);
-  const standin::MessageBoxRecord& box = script_.messageBoxes()[0];
+  ASSERT_EQ(script_->messageBoxes().size(), 1u);
+  const standin::MessageBoxRecord& box = script_->messageBoxes()[0];
   EXPECT_EQ(box.text, expected.text);
   EXPECT_EQ(box.caption, expected.caption);
   EXPECT_EQ(box.icon, static_cast<UINT>(MB_ICONERROR));
@@ -116,11 +122,12 @@ TEST_P(FaultGuardTest, ShowsItsBoxAnswersFalseAndLeavesThePanelWorking) {
   EXPECT_TRUE(IsWindow(panel_));
   SendMessageW(panel_, pingMessage, 0, 0);
   EXPECT_EQ(pings, 1);
-  script_.answerMessageBox(IDOK);
+  script_->answerMessageBox(IDOK);
   SendMessageW(panel_, faultMessage, 0, 0);
   EXPECT_EQ(lastAnswer, FALSE);
-  EXPECT_EQ(script_.messageBoxes().size(), 2u);
-  EXPECT_EQ(script_.unscripted(), 0);
+  EXPECT_EQ(script_->messageBoxes().size(), 2u);
+  EXPECT_EQ(script_->unscripted(), 0);
+  EXPECT_TRUE(IsWindowVisible(panel_));
 }
 
 std::string faultName(const testing::TestParamInfo<Expected>& info) {

@@ -157,8 +157,10 @@ class MessageBoxRecorder {
     return std::wstring(className) == L"#32770" && GetDlgItem(window, 0xFFFF) != nullptr;
   }
 
-  // The button drawn as the default one, which Enter presses.
+  // The button Enter presses: the dialog's default id, else the one drawn as default.
   static int defaultButtonOf(HWND box) {
+    const LRESULT id = SendMessageW(box, DM_GETDEFID, 0, 0);
+    if (HIWORD(id) == DC_HASDEFID && GetDlgItem(box, LOWORD(id)) != nullptr) return LOWORD(id);
     for (int button : {IDOK, IDYES, IDNO}) {
       HWND control = GetDlgItem(box, button);
       if (control && (GetWindowLongW(control, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON) return button;
@@ -195,15 +197,27 @@ class MessageBoxRecorder {
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
   }
 
+  // The box is read once its own set-up has finished, from inside its message loop.
+  static void CALLBACK onTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    if (current == nullptr || current->pending_ == nullptr) return;
+    HWND box = current->pending_;
+    current->pending_ = nullptr;
+    current->record(box);
+  }
+
   static LRESULT CALLBACK hook(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE && current != nullptr && isMessageBox(reinterpret_cast<HWND>(wParam))) {
-      current->record(reinterpret_cast<HWND>(wParam));
+    if (code == HCBT_ACTIVATE && current != nullptr && current->pending_ == nullptr &&
+        isMessageBox(reinterpret_cast<HWND>(wParam))) {
+      current->pending_ = reinterpret_cast<HWND>(wParam);
+      SetTimer(nullptr, 0, 10, &MessageBoxRecorder::onTimer);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
   }
 
   static inline MessageBoxRecorder* current = nullptr;
   HHOOK hook_ = nullptr;
+  HWND pending_ = nullptr;
 };
 
 // Collects the plugin's debugger lines while alive.

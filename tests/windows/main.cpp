@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
   // A crash must end the run with a failure, not open the system's crash dialog and wait.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-  quorvel::standin::useUnmanagedWineWindows();
+  if (quorvel::standin::useUnmanagedWineWindows()) return quorvel::standin::rerunThisProgram();
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_LINK_CLASS};
   InitCommonControlsEx(&controls);
   testing::InitGoogleTest(&argc, argv);

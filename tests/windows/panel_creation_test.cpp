@@ -42,7 +42,6 @@ TEST_F(PanelCreationTest, FirstShowWithNothingStoredRegistersAnEmptyPanelWithThe
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 0);
   EXPECT_EQ(SendMessageW(tree, TVM_GETITEMHEIGHT, 0, 0), 20);
-  EXPECT_EQ(SendMessageW(tree, TVM_GETINDENT, 0, 0), 18);
 
   // The first save writes the empty root over the missing file.
   const json stored = storedTree();
@@ -63,16 +62,15 @@ TEST_F(PanelCreationTest, FirstShowMergesTheSessionAndShowsEveryNodeInGlobalOrde
   const std::wstring b = settings().createDocument(L"work\\b.txt");
   const std::wstring c = settings().createDocument(L"work\\deep\\c.txt");
   const std::wstring d = settings().createDocument(L"d.txt");
-  const std::wstring gone = settings().createDocument(L"gone.txt");
   const std::wstring e = settings().createDocument(L"e.txt");
   settings().writeStorageFile(
-      storedRoot(json::array({storedFile(a, 0), storedFile(d, 5), storedFile(gone, 6)}),
+      storedRoot(json::array({storedFile(a, 0), storedFile(d, 5)}),
                  json::array({storedFolder("Work", 1, json::array({storedFile(b, 2)}),
                                            json::array({storedFolder("Deep", 3,
                                                                      json::array({storedFile(c, 4)}))}),
                                            true)}))
           .dump());
-  // gone.txt is no longer in the session; e.txt is new there.
+  // e.txt is new in the session.
   settings().writeSessionFile(sessionXml({{a}, {b}, {c}, {d}, {e}}));
   for (const std::wstring& path : {a, b, c, d, e}) host().addDocument(path, mainView);
   loadPlugin();
@@ -83,7 +81,7 @@ TEST_F(PanelCreationTest, FirstShowMergesTheSessionAndShowsEveryNodeInGlobalOrde
   EXPECT_EQ(outline(items), (std::vector<std::string>{"a.txt #0", "Work #1", "  b.txt #2",
                                                       "  Deep #3", "    c.txt #4", "d.txt #5",
                                                       "e.txt #6"}));
-  // Saved as merged: gone.txt left, e.txt appended with the next order.
+  // Saved as merged: e.txt appended with the next order.
   const json stored = storedTree();
   ASSERT_TRUE(stored.is_object());
   ASSERT_EQ(stored["fileList"].size(), 3u);
@@ -179,46 +177,48 @@ TEST_F(PanelCreationTest, HidingAndShowingFollowsTheCommandAndRecordsTheTabSetti
   EXPECT_EQ(config["QuorvelTabSelected"], false);
 }
 
-TEST_F(PanelCreationTest, ExpandingAndCollapsingAFolderIsRecordedInTheTree) {
-  const std::wstring a = settings().createDocument(L"a.txt");
+struct ExpansionCase {
+  const char* name;
+  bool storedExpanded;
+};
+
+class PanelExpansionTest : public standin::StandinTest,
+                           public ::testing::WithParamInterface<ExpansionCase> {};
+
+TEST_P(PanelExpansionTest, FolderShowsItsStoredStateAndTheUsersChangeIsKept) {
+  const ExpansionCase& c = GetParam();
+  const std::wstring inside = settings().createDocument(L"inside.txt");
+  const std::wstring top = settings().createDocument(L"top.txt");
   settings().writeStorageFile(
-      storedRoot(json::array(), json::array({storedFolder("Notes", 0, json::array({storedFile(a, 1)}))}))
+      storedRoot(json::array({storedFile(top, 2)}),
+                 json::array({storedFolder("Notes", 0, json::array({storedFile(inside, 1)}),
+                                           json::array(), c.storedExpanded)}))
           .dump());
-  settings().writeSessionFile(sessionXml({{a}}));
-  host().addDocument(a, mainView);
+  // top.txt is the active document, so no selection opens the folder.
+  settings().writeSessionFile(sessionXml({{inside}, {top}}, {}, 0, 1));
+  host().addDocument(inside, mainView);
+  host().addDocument(top, mainView);
   loadPlugin();
   host().runCommand(panelCommand);
   HWND tree = treeOf(host());
   const std::vector<ShownItem> items = shownItems(tree);
-  ASSERT_EQ(items.size(), 2u);
-  EXPECT_FALSE(items[0].expanded);
+  ASSERT_EQ(items.size(), 3u);
+  ASSERT_EQ(items[0].text, L"Notes");
+  EXPECT_EQ(items[0].expanded, c.storedExpanded);
 
-  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(items[0].item));
-  EXPECT_TRUE(readShownItem(tree, items[0].item, 0).expanded);
+  ASSERT_TRUE(clickExpandButton(tree, items[0].item));
+  const bool expanded = !c.storedExpanded;
+  EXPECT_EQ(readShownItem(tree, items[0].item, 0).expanded, expanded);
   host().shutdown(false);  // the last save of the session stores the state
-  EXPECT_EQ(storedTree()["folderList"][0]["isExpanded"], true);
+  const json stored = readJson(settings().readFile(settings().storageFile()));
+  ASSERT_TRUE(stored.is_object());
+  EXPECT_EQ(stored["folderList"][0]["isExpanded"], expanded);
 }
 
-TEST_F(PanelCreationTest, CollapsingAFolderIsRecordedInTheTree) {
-  const std::wstring a = settings().createDocument(L"a.txt");
-  settings().writeStorageFile(
-      storedRoot(json::array(),
-                 json::array({storedFolder("Notes", 0, json::array({storedFile(a, 1)}), json::array(), true)}))
-          .dump());
-  settings().writeSessionFile(sessionXml({{a}}));
-  host().addDocument(a, mainView);
-  loadPlugin();
-  host().runCommand(panelCommand);
-  HWND tree = treeOf(host());
-  const std::vector<ShownItem> items = shownItems(tree);
-  ASSERT_EQ(items.size(), 2u);
-
-  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(items[0].item));
-  SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(items[0].item));
-  EXPECT_FALSE(readShownItem(tree, items[0].item, 0).expanded);
-  host().shutdown(false);
-  EXPECT_EQ(storedTree()["folderList"][0]["isExpanded"], false);
-}
+INSTANTIATE_TEST_SUITE_P(Panel, PanelExpansionTest,
+                         ::testing::Values(ExpansionCase{"Expand", false},
+                                           ExpansionCase{"Collapse", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quorvel

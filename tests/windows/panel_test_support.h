@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,26 @@ inline std::vector<std::string> outline(const std::vector<ShownItem>& items) {
 // The selection as a click on the item makes it (the tree view's own selection change).
 inline void selectItem(HWND tree, HTREEITEM item) {
   SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+}
+
+// A click on the item's expand button, as the user's mouse makes it. The tree view tells its
+// parent about the expansion only for such clicks (and keys), not for TVM_EXPAND sent again.
+inline bool clickExpandButton(HWND tree, HTREEITEM item) {
+  RECT row{};
+  std::memcpy(&row, &item, sizeof(item));
+  if (!SendMessageW(tree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row))) return false;
+  const int y = (row.top + row.bottom) / 2;
+  for (int x = row.left; x < row.right; ++x) {
+    TVHITTESTINFO hit{};
+    hit.pt = {x, y};
+    SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    if (hit.hItem == item && (hit.flags & TVHT_ONITEMBUTTON) != 0) {
+      SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+      SendMessageW(tree, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+      return true;
+    }
+  }
+  return false;
 }
 
 inline json readJson(const std::string& text) { return json::parse(text, nullptr, false); }

@@ -21,7 +21,6 @@ HWND createWindow(DWORD style, HWND owner, int x, int y, int width, int height) 
   }();
   HWND window = CreateWindowExW(0, MAKEINTATOM(windowClass), L"", style, x, y, width, height, owner,
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
-  ShowWindow(window, SW_SHOWNOACTIVATE);
   return window;
 }
 
@@ -92,16 +91,22 @@ TEST_F(PlaceDialogTest, WhatDoesNotFitIsMovedAndShrunkIntoTheWorkArea) {
     RECT expected;    // screen
   };
   const Case cases[] = {
-      {"centred dialog larger than the work area", {workWidth + 400, workHeight + 300}, Rect{},
+      {"centred dialog larger than the work area",
+       {workWidth + 400, workHeight + 300},
+       Rect{},
        work_},
-      {"remembered rectangle on a monitor that is gone", {300, 200},
+      {"remembered rectangle on a monitor that is gone",
+       {300, 200},
        Rect{-30000, -30000, -29700, -29800},
        RECT{work_.left, work_.top, work_.left + 300, work_.top + 200}},
-      {"remembered rectangle past the bottom right", {300, 200},
+      {"remembered rectangle past the bottom right",
+       {300, 200},
        Rect{workWidth, workHeight, workWidth + 300, workHeight + 200},
        RECT{work_.right - 300, work_.bottom - 200, work_.right, work_.bottom}},
-      {"remembered rectangle larger than the work area", {300, 200},
-       Rect{0, 0, workWidth + 50, workHeight + 50}, work_},
+      {"remembered rectangle larger than the work area",
+       {300, 200},
+       Rect{0, 0, workWidth + 50, workHeight + 50},
+       work_},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

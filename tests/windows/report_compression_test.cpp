@@ -131,7 +131,8 @@ TEST(ReportCompression, AMissingLibraryOrEntryPointLeavesTheBytesAsTheyAre) {
   }
 
   HMODULE cabinet = LoadLibraryW(L"Cabinet.dll");
-  const bool hasApi = cabinet != nullptr && GetProcAddress(cabinet, "CreateCompressor") != nullptr &&
+  const bool hasApi = cabinet != nullptr &&
+                      GetProcAddress(cabinet, "CreateCompressor") != nullptr &&
                       GetProcAddress(cabinet, "Compress") != nullptr &&
                       GetProcAddress(cabinet, "CloseCompressor") != nullptr;
   if (cabinet != nullptr) FreeLibrary(cabinet);

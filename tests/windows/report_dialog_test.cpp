@@ -1,249 +1,11 @@
 // The corruption report dialog as the user meets it: opened over the host window with a report,
-// its texts, the two links that hide and show the trees, the ways to close it and the two send
-// actions, whose links are recorded here instead of being handed to the system.
-#include <gtest/gtest.h>
-#include <windows.h>
-#include <commctrl.h>
-
-#include <cstring>
+// its texts, the two links that hide and show the trees, the ways to close it, and its size.
+#include "report_dialog_fixture.h"
 
 #include <functional>
-#include <optional>
-#include <string>
-#include <vector>
 
-#include "diagnostics/placement.h"
-#include "diagnostics/report.h"
-#include "diagnostics/report_settings.h"
-#include "diagnostics/win32/compressor.h"
-#include "diagnostics/win32/corruption_dialog.h"
-#include "host/win32/host_context.h"
-#include "host/win32/npp_interface.h"
-#include "host/win32/text.h"
-#include "lang/win32/languages_win.h"
-#include "report_test_support.h"
-#include "resource_ids.h"
-#include "settings/config.h"
-#include "dialog_script.h"
-
-namespace quorvel {
+namespace quorvel::reporttest {
 namespace {
-
-using nlohmann::json;
-using reporttest::base64Decode;
-using reporttest::percentDecode;
-
-std::vector<std::wstring> openedLinks;
-void recordLink(const std::wstring& link) { openedLinks.push_back(link); }
-
-struct ThemeRequest {
-  WPARAM flags;
-  LPARAM window;
-};
-std::vector<ThemeRequest> themeRequests;
-
-LRESULT CALLBACK hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == npp::NPPM_DARKMODESUBCLASSANDTHEME) {
-    themeRequests.push_back({wParam, lParam});
-    return TRUE;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
-HWND createHostWindow() {
-  static const ATOM windowClass = [] {
-    WNDCLASSW definition{};
-    definition.lpfnWndProc = hostProcedure;
-    definition.hInstance = GetModuleHandleW(nullptr);
-    definition.lpszClassName = L"QuorvelReportTestHost";
-    definition.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    return RegisterClassW(&definition);
-  }();
-  HWND window = CreateWindowExW(0, MAKEINTATOM(windowClass), L"host", WS_OVERLAPPEDWINDOW, 120, 90,
-                                900, 760, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  ShowWindow(window, SW_SHOWNORMAL);
-  return window;
-}
-
-VFile document(std::int32_t order, const std::string& path, const std::string& backup = "") {
-  VFile file;
-  file.order = order;
-  file.path = path;
-  file.name = path.substr(path.find_last_of('\\') + 1);
-  file.backupFilePath = backup;
-  file.bufferId = 0x1000 + static_cast<std::uintptr_t>(order);
-  file.session = order;
-  return file;
-}
-
-// A user's tree: a document at the top, a folder "Private" with a document and its backup, and
-// one more document after the folder. In the "after" tree the last document took a used order.
-Coffer userTree(std::int32_t lastOrder) {
-  Coffer root;
-  root.order = -1;
-  root.name = "Root";
-  root.path = "C:\\Users\\alice";
-  root.fileList.push_back(document(lastOrder, "C:\\Users\\alice\\todo.md"));
-  root.fileList.push_back(document(0, "C:\\Users\\alice\\notes.txt"));
-  Coffer privateFolder;
-  privateFolder.order = 1;
-  privateFolder.name = "Private";
-  privateFolder.path = "C:\\Users\\alice\\Private";
-  privateFolder.isExpanded = true;
-  privateFolder.fileList.push_back(document(2, "C:\\Users\\alice\\Private\\salary.xlsx",
-                                            "C:\\Users\\alice\\backup\\salary.xlsx@2024-05-01"));
-  root.folderList.push_back(privateFolder);
-  return root;
-}
-
-json storedFile(std::int32_t order) {
-  const std::string placeholder = "xxx " + std::to_string(order);
-  return json{{"backupFilePath", placeholder}, {"isActive", false}, {"isEdited", false},
-              {"isReadOnly", false}, {"name", placeholder}, {"order", order},
-              {"path", placeholder}, {"session", order}, {"view", 0}};
-}
-
-// The anonymised, sorted "before" tree as a receiver decodes it.
-json expectedBeforeDocument() {
-  return json{{"fileList", json::array({storedFile(0), storedFile(3)})},
-              {"folderList",
-               json::array({json{{"fileList", json::array({storedFile(2)})},
-                                 {"folderList", json::array()},
-                                 {"isExpanded", true},
-                                 {"name", "xxx 1"},
-                                 {"order", 1},
-                                 {"path", "xxx 1"}}})},
-              {"isExpanded", false},
-              {"name", "xxx -1"},
-              {"order", -1},
-              {"path", "xxx -1"}};
-}
-
-// Stands in for the system compressor: "MSZIP<" + input + ">", with the size query failing
-// as the real one does. Counts handles so that every created one can be checked closed.
-struct FakeCabinet {
-  static inline bool createSucceeds = true;
-  static inline bool compressSucceeds = true;
-  static inline int created = 0;
-  static inline int closed = 0;
-  static inline int handleValue = 0;
-
-  static void reset() {
-    createSucceeds = compressSucceeds = true;
-    created = closed = 0;
-  }
-  static std::string wrap(const void* data, SIZE_T size) {
-    return "MSZIP<" + std::string(static_cast<const char*>(data), size) + ">";
-  }
-  static BOOL WINAPI create(DWORD algorithm, void* routines, void** handle) {
-    if (!createSucceeds || algorithm != compressAlgorithmMszip || routines != nullptr) return FALSE;
-    ++created;
-    *handle = &handleValue;
-    return TRUE;
-  }
-  static BOOL WINAPI compress(void*, const void* data, SIZE_T size, void* buffer,
-                              SIZE_T bufferSize, SIZE_T* written) {
-    const std::string output = wrap(data, size);
-    *written = output.size();
-    if (buffer == nullptr) {
-      SetLastError(ERROR_INSUFFICIENT_BUFFER);
-      return FALSE;
-    }
-    if (!compressSucceeds || bufferSize < output.size()) return FALSE;
-    std::memcpy(buffer, output.data(), output.size());
-    return TRUE;
-  }
-  static BOOL WINAPI close(void*) {
-    ++closed;
-    return TRUE;
-  }
-  static CompressionApi api() { return CompressionApi{create, compress, close}; }
-};
-
-std::wstring textOf(HWND window) {
-  const int length = GetWindowTextLengthW(window);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  GetWindowTextW(window, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(length));
-  return text;
-}
-
-std::wstring itemText(HWND dialog, int id) { return textOf(GetDlgItem(dialog, id)); }
-
-bool isShown(HWND dialog, int id) {
-  return (GetWindowLongW(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
-RECT outerRect(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  return r;
-}
-
-void notifyFrom(HWND dialog, int id, int code) {
-  NMHDR header{};
-  header.hwndFrom = GetDlgItem(dialog, id);
-  header.idFrom = static_cast<UINT_PTR>(id);
-  header.code = static_cast<UINT>(code);
-  SendMessageW(dialog, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&header));
-}
-
-// The lines of a report text, each checked to be followed by an empty line.
-std::optional<std::vector<std::string>> reportLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n\r\n", start);
-    if (end == std::string::npos) return std::nullopt;
-    lines.push_back(text.substr(start, end - start));
-    start = end + 4;
-  }
-  return lines;
-}
-
-std::string afterPrefix(const std::string& line, const std::string& prefix) {
-  return line.compare(0, prefix.size(), prefix) == 0 ? line.substr(prefix.size()) : "<missing " + prefix + ">";
-}
-
-class ReportDialogTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = {hostContext.host, hostContext.module};
-    host_ = createHostWindow();
-    hostContext.host = host_;
-    hostContext.module = GetModuleHandleW(nullptr);
-    loadLanguages();  // the host names no language file: the built-in English texts
-    pluginConfig().document = nullptr;
-    corruptionDialogPlacement().rect = Rect{};
-    corruptionDialogPlacement().known = false;
-    openedLinks.clear();
-    themeRequests.clear();
-    setLinkOpener(recordLink);
-    FakeCabinet::reset();
-  }
-
-  void TearDown() override {
-    setLinkOpener(nullptr);
-    setReportCompressor(nullptr);
-    DestroyWindow(host_);
-    hostContext.host = saved_.first;
-    hostContext.module = saved_.second;
-  }
-
-  // Opens the dialog with the user's tree before and after a move from order 3 to order 5,
-  // and hands it to script, which reads and drives it. A handler that returns nothing must
-  // have ended the dialog itself.
-  INT_PTR openReport(standin::DialogHandler script) {
-    dialogs_.handleDialog(std::move(script));
-    const INT_PTR result = openCorruptionReport(userTree(3), userTree(0), 3, 5);
-    EXPECT_EQ(dialogs_.pendingAnswers(), 0u) << "the dialog never opened";
-    return result;
-  }
-
-  HWND host_ = nullptr;
-  std::pair<HWND, HINSTANCE> saved_;
-  standin::DialogScript dialogs_;
-};
 
 TEST_F(ReportDialogTest, OpensCentredOnTheHostWithTheEnglishTextsAndTheHostsTheme) {
   // A placement stored by an earlier opening never decides where the dialog appears.
@@ -263,8 +25,8 @@ TEST_F(ReportDialogTest, OpensCentredOnTheHostWithTheEnglishTextsAndTheHostsThem
     github = itemText(dialog, IDC_CORRUPTION_SEND_GITHUB);
     email = itemText(dialog, IDC_CORRUPTION_SEND_EMAIL);
     close = itemText(dialog, IDC_CORRUPTION_CLOSE);
-    bothBoxesShown = isShown(dialog, IDC_CORRUPTION_BEFORE_EDIT) &&
-                     isShown(dialog, IDC_CORRUPTION_AFTER_EDIT);
+    bothBoxesShown =
+        isShown(dialog, IDC_CORRUPTION_BEFORE_EDIT) && isShown(dialog, IDC_CORRUPTION_AFTER_EDIT);
     dialogRect = outerRect(dialog);
     GetClientRect(host_, &hostClient);
     MapWindowPoints(host_, nullptr, reinterpret_cast<POINT*>(&hostClient), 2);
@@ -351,7 +113,8 @@ TEST_F(ReportDialogTest, EachLinkHidesAndShowsItsOwnBox) {
       {"NM_CLICK from After Tree", notify(IDC_CORRUPTION_AFTER_LINK, NM_CLICK), false, false},
       {"NM_RETURN from After Tree", notify(IDC_CORRUPTION_AFTER_LINK, NM_RETURN), false, true},
       {"NM_CLICK from Before Tree", notify(IDC_CORRUPTION_BEFORE_LINK, NM_CLICK), true, true},
-      {"another notification from a link", notify(IDC_CORRUPTION_BEFORE_LINK, NM_DBLCLK), true, true},
+      {"another notification from a link", notify(IDC_CORRUPTION_BEFORE_LINK, NM_DBLCLK), true,
+       true},
       {"NM_CLICK from another control", notify(IDC_CORRUPTION_WARNING, NM_CLICK), true, true},
   };
 
@@ -413,168 +176,12 @@ TEST_F(ReportDialogTest, CloseEscAndTheCloseBoxEndWithOneAndStoreThePlacement) {
   }
 }
 
-class SendReportTest : public ReportDialogTest {
- protected:
-  void SetUp() override {
-    ReportDialogTest::SetUp();
-    setReportCompressor(&compressor_);
-  }
-
-  // Presses the button and gives the dialog result; the button itself must end the dialog.
-  INT_PTR press(int button) {
-    return openReport([button](HWND dialog) -> std::optional<INT_PTR> {
-      standin::clickButton(dialog, button);
-      return std::nullopt;
-    });
-  }
-
-  InjectedCompressor compressor_{FakeCabinet::api()};
-};
-
-// The report as its receiver reads it: the version, both orders and both trees, each tree
-// unwrapped from the fake compression and parsed.
-void expectReport(const std::string& report) {
-  const auto lines = reportLines(report);
-  ASSERT_TRUE(lines.has_value()) << report;
-  ASSERT_EQ(lines->size(), 5u) << report;
-  EXPECT_EQ((*lines)[0], "Version: 1.0.0.0");
-  EXPECT_EQ((*lines)[1], "Old Order: 3");
-  EXPECT_EQ((*lines)[2], "New Order: 5");
-  for (int i : {3, 4}) {
-    const std::string root = afterPrefix((*lines)[i], i == 3 ? "Old Root: " : "New Root: ");
-    const auto bytes = base64Decode(root);
-    ASSERT_TRUE(bytes.has_value()) << root;
-    ASSERT_GE(bytes->size(), 7u);
-    EXPECT_EQ(bytes->substr(0, 6), "MSZIP<");
-    EXPECT_EQ(bytes->back(), '>');
-    const std::string compact = bytes->substr(6, bytes->size() - 7);
-    const json tree = json::parse(compact, nullptr, false);
-    ASSERT_FALSE(tree.is_discarded()) << compact;
-    EXPECT_EQ(compact, tree.dump()) << "compact JSON, nothing between the tokens";
-    std::string why;
-    EXPECT_TRUE(reporttest::onlyPlaceholders(tree, why)) << why;
-    if (i == 3) {
-      EXPECT_EQ(tree, expectedBeforeDocument());
-    }
-  }
-}
-
-TEST_F(SendReportTest, GitHubIssueOpensTheNewIssueLinkEndsWithZeroAndStoresNothing) {
-  EXPECT_EQ(press(IDC_CORRUPTION_SEND_GITHUB), 0);
-
-  EXPECT_TRUE(pluginConfig().document.is_null());
-  EXPECT_FALSE(corruptionDialogPlacement().known);
-  ASSERT_EQ(openedLinks.size(), 1u);
-  const std::wstring prefix = std::wstring(reportRepositoryAddress.begin(), reportRepositoryAddress.end()) +
-                              L"/issues/new?title=Tree%20Corruption%20Report&body=";
-  const std::wstring& link = openedLinks[0];
-  ASSERT_EQ(link.compare(0, prefix.size(), prefix), 0) << toUtf8(link);
-  const auto body = percentDecode(link.substr(prefix.size()));
-  ASSERT_TRUE(body.has_value()) << "only unreserved characters and escapes: " << toUtf8(link);
-
-  const std::string head =
-      "### Description\r\nThe tree structure appears corrupted.\r\n\r\n### Compressed Data\r\n```\r\n";
-  const std::string tail = "\r\n```";
-  ASSERT_GT(body->size(), head.size() + tail.size());
-  EXPECT_EQ(body->substr(0, head.size()), head);
-  EXPECT_EQ(body->substr(body->size() - tail.size()), tail);
-  expectReport(body->substr(head.size(), body->size() - head.size() - tail.size()));
-  EXPECT_EQ(FakeCabinet::closed, FakeCabinet::created);
-}
-
-TEST_F(SendReportTest, SendEmailOpensTheMailLinkEndsWithZeroAndStoresNothing) {
-  EXPECT_EQ(press(IDC_CORRUPTION_SEND_EMAIL), 0);
-
-  EXPECT_TRUE(pluginConfig().document.is_null());
-  EXPECT_FALSE(corruptionDialogPlacement().known);
-  ASSERT_EQ(openedLinks.size(), 1u);
-  const std::wstring prefix = L"mailto:" +
-                              std::wstring(reportEmailAddress.begin(), reportEmailAddress.end()) +
-                              L"?subject=Tree%20Corruption%20Report&body=";
-  const std::wstring& link = openedLinks[0];
-  ASSERT_EQ(link.compare(0, prefix.size(), prefix), 0) << toUtf8(link);
-  const auto body = percentDecode(link.substr(prefix.size()));
-  ASSERT_TRUE(body.has_value()) << "only unreserved characters and escapes: " << toUtf8(link);
-  expectReport(*body);
-  EXPECT_EQ(FakeCabinet::closed, FakeCabinet::created);
-}
-
-TEST_F(SendReportTest, ACompressionErrorIsShownOverTheDialogWhichStaysOpen) {
-  struct Case {
-    bool createSucceeds;
-    int button;
-    const wchar_t* message;
-  };
-  const Case cases[] = {
-      {false, IDC_CORRUPTION_SEND_GITHUB, L"Failed to create compressor"},
-      {false, IDC_CORRUPTION_SEND_EMAIL, L"Failed to create compressor"},
-      {true, IDC_CORRUPTION_SEND_GITHUB, L"Compression failed"},
-      {true, IDC_CORRUPTION_SEND_EMAIL, L"Compression failed"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(toUtf8(c.message) + (c.button == IDC_CORRUPTION_SEND_GITHUB ? " / issue" : " / mail"));
-    FakeCabinet::reset();
-    FakeCabinet::createSucceeds = c.createSucceeds;
-    FakeCabinet::compressSucceeds = false;
-    dialogs_.clear();
-    dialogs_.answerMessageBox(IDOK);
-    HWND opened = nullptr;
-    bool stillOpen = false;
-    const INT_PTR result = openReport([&](HWND dialog) -> std::optional<INT_PTR> {
-      opened = dialog;
-      fprintf(stderr, "before: window %d visible %d\n", IsWindow(dialog), IsWindowVisible(dialog));
-      standin::clickButton(dialog, c.button);
-      fprintf(stderr, "after: window %d visible %d\n", IsWindow(dialog), IsWindowVisible(dialog));
-      stillOpen = IsWindowVisible(dialog) != FALSE;
-      standin::clickButton(dialog, IDC_CORRUPTION_CLOSE);
-      return std::nullopt;
-    });
-
-    EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(result, 1) << "closed afterwards as usual";
-    EXPECT_TRUE(openedLinks.empty());
-    ASSERT_EQ(dialogs_.messageBoxes().size(), 1u);
-    const standin::MessageBoxRecord& box = dialogs_.messageBoxes()[0];
-    EXPECT_EQ(box.text, c.message);
-    EXPECT_EQ(box.caption, L"CORRUPT TREE !!!");
-    EXPECT_EQ(box.icon, static_cast<UINT>(MB_ICONERROR));
-    EXPECT_EQ(box.buttons, static_cast<UINT>(MB_OK));
-    EXPECT_EQ(box.owner, opened);
-    EXPECT_EQ(FakeCabinet::closed, FakeCabinet::created);
-  }
-}
-
-// Wine's Cabinet.dll has no Compression API, so there the report carries the plain JSON.
-TEST_F(ReportDialogTest, WithoutTheCompressionApiTheLinkCarriesThePlainJson) {
-  HMODULE cabinet = LoadLibraryW(L"Cabinet.dll");
-  const bool hasApi = cabinet != nullptr && GetProcAddress(cabinet, "CreateCompressor") != nullptr &&
-                      GetProcAddress(cabinet, "Compress") != nullptr &&
-                      GetProcAddress(cabinet, "CloseCompressor") != nullptr;
-  if (cabinet != nullptr) FreeLibrary(cabinet);
-  if (hasApi) GTEST_SKIP() << "this system's Cabinet.dll compresses";
-
-  const INT_PTR result = openReport([](HWND dialog) -> std::optional<INT_PTR> {
-    standin::clickButton(dialog, IDC_CORRUPTION_SEND_EMAIL);
-    return std::nullopt;
-  });
-
-  EXPECT_EQ(result, 0);
-  ASSERT_EQ(openedLinks.size(), 1u);
-  const std::wstring& link = openedLinks[0];
-  const auto body = percentDecode(link.substr(link.find(L"&body=") + 6));
-  ASSERT_TRUE(body.has_value());
-  const auto lines = reportLines(*body);
-  ASSERT_TRUE(lines.has_value() && lines->size() == 5u) << *body;
-  const auto oldRoot = base64Decode(afterPrefix((*lines)[3], "Old Root: "));
-  ASSERT_TRUE(oldRoot.has_value());
-  EXPECT_EQ(*oldRoot, expectedBeforeDocument().dump());
-}
-
 TEST_F(ReportDialogTest, ResizingWidensOnlyTheTreeBoxesAndTheHeightIsFixed) {
   constexpr int grow = 100;
-  const int ids[] = {IDC_CORRUPTION_WARNING,    IDC_CORRUPTION_BEFORE_LINK, IDC_CORRUPTION_BEFORE_EDIT,
-                     IDC_CORRUPTION_AFTER_LINK, IDC_CORRUPTION_AFTER_EDIT,  IDC_CORRUPTION_SEND_GITHUB,
-                     IDC_CORRUPTION_SEND_EMAIL, IDC_CORRUPTION_CLOSE};
+  const int ids[] = {IDC_CORRUPTION_WARNING,     IDC_CORRUPTION_BEFORE_LINK,
+                     IDC_CORRUPTION_BEFORE_EDIT, IDC_CORRUPTION_AFTER_LINK,
+                     IDC_CORRUPTION_AFTER_EDIT,  IDC_CORRUPTION_SEND_GITHUB,
+                     IDC_CORRUPTION_SEND_EMAIL,  IDC_CORRUPTION_CLOSE};
   std::vector<RECT> before, after;
   SIZE initial{};
   MINMAXINFO limits{};
@@ -592,7 +199,8 @@ TEST_F(ReportDialogTest, ResizingWidensOnlyTheTreeBoxesAndTheHeightIsFixed) {
   ASSERT_EQ(after.size(), std::size(ids));
   for (std::size_t i = 0; i < std::size(ids); ++i) {
     SCOPED_TRACE(ids[i]);
-    const bool stretches = ids[i] == IDC_CORRUPTION_BEFORE_EDIT || ids[i] == IDC_CORRUPTION_AFTER_EDIT;
+    const bool stretches =
+        ids[i] == IDC_CORRUPTION_BEFORE_EDIT || ids[i] == IDC_CORRUPTION_AFTER_EDIT;
     EXPECT_EQ(after[i].left, before[i].left);
     EXPECT_EQ(after[i].top, before[i].top);
     EXPECT_EQ(after[i].bottom, before[i].bottom);
@@ -605,4 +213,4 @@ TEST_F(ReportDialogTest, ResizingWidensOnlyTheTreeBoxesAndTheHeightIsFixed) {
 }
 
 }  // namespace
-}  // namespace quorvel
+}  // namespace quorvel::reporttest

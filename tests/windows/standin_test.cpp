@@ -419,6 +419,16 @@ TEST_F(StandinSelfTest, ModalDialogIsHandedToItsHandler) {
   EXPECT_EQ(dialogs().pendingAnswers(), 0u);
 }
 
+TEST_F(StandinSelfTest, NarrowMessageBoxTextIsReadInTheWindowsCodePage) {
+  dialogs().answerMessageBox(IDOK);
+  // 0x96 is the en dash of code page 1252, the narrow code page the plugin's captions use.
+  EXPECT_EQ(MessageBoxA(host().window(), "boom", "Quorvel \x96 Error", MB_ICONERROR), IDOK);
+  ASSERT_EQ(dialogs().messageBoxes().size(), 1u);
+  EXPECT_EQ(dialogs().messageBoxes()[0].caption, L"Quorvel \x2013 Error");
+  EXPECT_EQ(dialogs().messageBoxes()[0].icon, static_cast<UINT>(MB_ICONERROR));
+  EXPECT_EQ(dialogs().messageBoxes()[0].buttons, static_cast<UINT>(MB_OK));
+}
+
 TEST_F(StandinSelfTest, LogCaptureKeepsEachOutputOfTheProcessWithItsBytes) {
   OutputDebugStringA("no line end");
   OutputDebugStringA("\x96 narrow\n");
@@ -459,6 +469,27 @@ TEST_F(StandinTest, RealPluginLoadsWithSixCommandsInItsSubmenu) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(host().commandId(i), firstPluginCommandId + i);
   EXPECT_EQ(host().notificationCodes(), std::vector<unsigned int>{NPPN_READY});
   EXPECT_TRUE(host().isUnicode());
+  // Read at getFuncsArray and again at NPPN_READY, each time as one whole line.
+  EXPECT_EQ(log().count(LogCapture::logLine("Native Lang file name: [english.xml]")), 2u);
+}
+
+TEST_F(StandinTest, RealPanelIsDockedInTheContainerAndFollowsItsCommand) {
+  loadPlugin();
+  host().runCommand(0);
+  ASSERT_EQ(host().dockingRegistrations().size(), 1u);
+  const DockingRegistration& registration = host().dockingRegistrations()[0];
+  EXPECT_EQ(registration.moduleName, L"Quorvel.dll");
+  EXPECT_EQ(registration.record.dlgID, 0);
+  EXPECT_EQ(GetParent(host().panel()), host().dockContainer());
+  EXPECT_TRUE(host().panelVisible());
+  ASSERT_FALSE(host().themeRequests().empty());
+  EXPECT_EQ(host().themeRequests()[0].flags, darkModeThemeAtCreation);
+  EXPECT_EQ(host().themeRequests()[0].window, host().panel());
+  host().runCommand(0);
+  EXPECT_FALSE(host().panelVisible());
+  ASSERT_FALSE(host().dockingCalls().empty());
+  EXPECT_EQ(host().dockingCalls().back().message, static_cast<UINT>(NPPM_DMMHIDE));
+  EXPECT_EQ(host().dockingCalls().back().window, host().panel());
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ std::wstring windowText(HWND window) {
 }
 
 std::wstring reportLink(int command) {
-  ReportCompressor& compressor = reportCompressor != nullptr ? *reportCompressor : defaultCompressor();
+  ReportCompressor& compressor =
+      reportCompressor != nullptr ? *reportCompressor : defaultCompressor();
   const std::string version = toUtf8(moduleVersionText(hostContext.module));
   const std::u16string report = asUtf16(toWide(reportText(version, compressor)));
   if (command == IDC_CORRUPTION_SEND_GITHUB) return asWide(newIssueLink(issueBody(report)));
@@ -80,7 +81,8 @@ BOOL onInitDialog(HWND dialog) {
   setText(dialog, IDC_CORRUPTION_WARNING, language.wideText("IDC_CORRUPTION_WARNING"));
   setText(dialog, IDC_CORRUPTION_BEFORE_EDIT, toWide(treeDisplayText(reportBeforeTree)));
   setText(dialog, IDC_CORRUPTION_AFTER_EDIT, toWide(treeDisplayText(reportAfterTree)));
-  setLinkText(dialog, IDC_CORRUPTION_BEFORE_LINK, language.wideText("IDC_CORRUPTION_SYSLINK_BEFORE"));
+  setLinkText(dialog, IDC_CORRUPTION_BEFORE_LINK,
+              language.wideText("IDC_CORRUPTION_SYSLINK_BEFORE"));
   setLinkText(dialog, IDC_CORRUPTION_AFTER_LINK, language.wideText("IDC_CORRUPTION_SYSLINK_AFTER"));
   setText(dialog, IDC_CORRUPTION_SEND_GITHUB, language.wideText("ID_CORRUPTION_SENDGITHUB"));
   setText(dialog, IDC_CORRUPTION_SEND_EMAIL, language.wideText("ID_CORRUPTION_SENDEMAIL"));

@@ -95,11 +95,9 @@ std::wstring keyName(std::uint32_t virtualKey) {
 }
 
 std::string toEditorCodePage(std::wstring_view text) {
-  ScintillaLink& link = hostContext.link;
-  if (!link.hasFunction()) throw Scintilla::Failure(1);
-  const auto codePage = static_cast<UINT>(link.call(npp::SCI_GETCODEPAGE));
-  const int status = link.lastStatus();
-  if (status >= 1 && status <= 999) throw Scintilla::Failure(status);
+  // The link throws Scintilla::Failure without a direct function or on an error status; a
+  // warning status lets the conversion go on.
+  const auto codePage = static_cast<UINT>(hostContext.link.call(npp::SCI_GETCODEPAGE));
   if (text.empty()) return {};
   const int length = static_cast<int>(text.size());
   const int bytes = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);

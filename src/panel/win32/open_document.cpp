@@ -4,6 +4,7 @@
 #include "host/win32/host_context.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/tree_items.h"
+#include "sync/win32/document_sync.h"
 
 namespace quorvel {
 namespace {
@@ -12,9 +13,6 @@ constexpr const char* fileNotFoundText = "File not found in rootCoffer";
 constexpr const char* emptyPathText = "File has empty path, cannot open";
 
 }  // namespace
-
-// TEMPORARY (panel helper): stands in for the sync code's refresh until its Win32 header exists.
-void refreshFileItem(std::uintptr_t, int) {}
 
 void openFileItem(HTREEITEM item) {
   if (item == nullptr) return;

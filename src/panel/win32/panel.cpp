@@ -14,6 +14,7 @@
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "host/win32/seams.h"
+#include "sync/win32/document_sync.h"
 #include "host/win32/text.h"
 #include "lang/win32/languages_win.h"
 #include "model/integrity.h"

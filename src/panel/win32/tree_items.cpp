@@ -219,6 +219,11 @@ HTREEITEM insertFolderItems(Coffer& folder, HWND tree, HTREEITEM parent, std::in
     }
     ++*counter;
   }
+  // The tree view does not expand an item that has no children yet, so the expansion sent above
+  // is lost on a panel built after the editor's start; now that the children exist it holds.
+  if (folder.isExpanded && previous != own) {
+    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(own));
+  }
   return own;
 }
 

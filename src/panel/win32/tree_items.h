@@ -33,8 +33,9 @@ inline constexpr UINT itemStateImageMask = TVIS_STATEIMAGEMASK;  // 0xF000
 inline constexpr UINT secondViewItemState = INDEXTOSTATEIMAGEMASK(iconSecondView);  // 0x7000
 inline UINT viewItemState(std::int32_t view) { return view == 1 ? secondViewItemState : 0; }
 
-// An item label holds at most this many UTF-16 units.
-inline constexpr std::size_t itemLabelLimit = 99;
+// An item label holds at most this many UTF-16 units: as many as a refresh of the item shows,
+// so that a long name does not change its length when its document is edited or saved.
+inline constexpr std::size_t itemLabelLimit = 255;
 
 // The image-list index the list returned for an icon id; -1 before createItemImages.
 int iconIndex(int iconId);

@@ -29,37 +29,39 @@ FOLDER = """
 ................
 .OOOOO..........
 OyyyyyO.........
-OyyyyyyOOOOOOOO.
-OYYYYYYYYYYYYYYO
-OYYYYYYYYYYYYYYO
-OYYYYYYYYYYYYYYO
-OYYYYYYYYYYYYYYO
-OYYYYYYYYYYYYYYO
-OYYYYYYYYYYYYYYO
-OYYYYYYYYYYYYYYO
-OyyyyyyyyyyyyyyO
-.OOOOOOOOOOOOOO.
+OyyyyyyOOOOOO...
+OYYYYYYYYYYYYO..
+OYYYYYYYYYYYYO..
+OYYYYYYYYYYYYO..
+OYYYYYYYYYYYYO..
+OYYYYYYYYYYYYO..
+OYYYYYYYYYYYYO..
+OYYYYYYYYYYYYO..
+OyyyyyyyyyyyyO..
+.OOOOOOOOOOOO...
 ................
 ................
 """
 
 # A page with a folded corner; L is the outline, F the page, C the corner, T the text lines.
+# The pictures keep the two columns on the right free: the tree view draws the label right
+# after the image, and the gap keeps icon and text apart.
 PAGE = """
-..LLLLLLLLL.....
-..LFFFFFFFLL....
-..LFFFFFFFLCL...
-..LFFFFFFFLCCL..
-..LFFFFFFFLLLLL.
-..LFTTTTTTTTFFL.
-..LFFFFFFFFFFFL.
-..LFTTTTTTTTFFL.
-..LFFFFFFFFFFFL.
-..LFTTTTTTTTFFL.
-..LFFFFFFFFFFFL.
-..LFTTTTTTFFFFL.
-..LFFFFFFFFFFFL.
-..LLLLLLLLLLLLL.
 ................
+.LLLLLLLLL......
+.LFFFFFFFLL.....
+.LFFFFFFFLCL....
+.LFFFFFFFLCCL...
+.LFFFFFFFLLLLL..
+.LFTTTTTTTTFFL..
+.LFFFFFFFFFFFL..
+.LFTTTTTTTTFFL..
+.LFFFFFFFFFFFL..
+.LFTTTTTTTTFFL..
+.LFFFFFFFFFFFL..
+.LFTTTTTTFFFFL..
+.LFFFFFFFFFFFL..
+.LLLLLLLLLLLLL..
 ................
 """
 

@@ -1,0 +1,38 @@
+// The storage file's text, written and read without a JSON document in between: a tree of ten
+// thousand documents makes a file of a few megabytes, and building the library's document for
+// it costs more than the user may wait. Both sides give exactly what the library would: the
+// writer the bytes of dump(4) with CR LF line ends, the reader the tree, the count of wrong-typed
+// members and the verdict of json::parse followed by treeFromDocument.
+#pragma once
+
+#include "model/tree.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// Folders nested deeper than this below the root are taken as a wrong-typed "folderList": the
+// tree's walks are recursive, and a hand-made file must not exhaust the stack.
+inline constexpr int maxFolderDepth = 512;
+
+// Null when the text holds invalid UTF-8; the caller then lets the library replace it.
+std::optional<std::string> writeStorageText(const Coffer& folder);
+
+struct ParsedStorage {
+  bool valid = false;  // false: not JSON at all
+  Coffer tree;
+  int wrongTypedMembers = 0;
+};
+
+ParsedStorage parseStorageText(std::string_view text);
+
+// The stored number for a 32-bit field, or nothing when it lies outside the range. A fraction is
+// cut towards zero, as the library's own conversion would.
+std::optional<std::int32_t> storedInt32FromSigned(std::int64_t value);
+std::optional<std::int32_t> storedInt32FromUnsigned(std::uint64_t value);
+std::optional<std::int32_t> storedInt32FromFloat(double value);
+
+}  // namespace quorvel
