@@ -13,6 +13,7 @@
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace quorvel {
 namespace {
@@ -100,11 +101,24 @@ struct Quiet {
   ~Quiet() { setDebugOutputSink(nullptr); }
 };
 
-std::string benchDirectory() {
-  const auto dir = std::filesystem::temp_directory_path() / "quorvel-bench";
-  std::filesystem::create_directories(dir);
-  return (dir / storageFileName).string();
-}
+// A storage file in a folder of its own below the temporary folder, removed afterwards.
+class BenchStorage {
+ public:
+  BenchStorage() : dir_(std::filesystem::temp_directory_path() / "quorvel-bench") {
+    std::filesystem::create_directories(dir_);
+    storagePath = (dir_ / storageFileName).string();
+  }
+  ~BenchStorage() {
+    storagePath.clear();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  BenchStorage(const BenchStorage&) = delete;
+  BenchStorage& operator=(const BenchStorage&) = delete;
+
+ private:
+  std::filesystem::path dir_;
+};
 
 void BM_Check(benchmark::State& state) {
   Quiet quiet;
@@ -127,22 +141,20 @@ void BM_RepairBrokenTree(benchmark::State& state) {
 
 void BM_Save(benchmark::State& state) {
   Quiet quiet;
-  storagePath = benchDirectory();
+  BenchStorage storage;
   vData.rootCoffer = consistentTree(state);
   for (auto _ : state) saveTree();
-  storagePath.clear();
 }
 
 void BM_ReadAndBuild(benchmark::State& state) {
   Quiet quiet;
-  storagePath = benchDirectory();
+  BenchStorage storage;
   vData.rootCoffer = consistentTree(state);
   saveTree();
   for (auto _ : state) {
     StoredTree stored = loadStoredTree();
     benchmark::DoNotOptimize(stored.tree.fileList.data());
   }
-  storagePath.clear();
 }
 
 void BM_FileMove(benchmark::State& state) {

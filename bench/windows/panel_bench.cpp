@@ -1,7 +1,7 @@
 // quorvel_panel_bench.exe: how long the panel takes to appear, and a document to open and close,
 // with 1,000 and 10,000 documents, through the editor stand-in with Quorvel.dll loaded.
 //
-//   quorvel_panel_bench.exe [--runs N]
+//   quorvel_panel_bench.exe [--runs N] [--documents N]
 //
 // Each size gets a stored tree of folders holding the documents, a session naming all of them
 // and the editor with all of them open, as after a restart. Prints one line per measurement with
@@ -127,14 +127,16 @@ void runOnce(int documents, int openCloseRounds, Figures& figures) {
 
 int main() {
   int runs = 3;
+  std::vector<int> sizes = {1000, 10000};
   int count = 0;
   LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
   for (int i = 1; i + 1 < count; ++i) {
     if (std::wcscmp(args[i], L"--runs") == 0) runs = std::max(1, _wtoi(args[i + 1]));
+    if (std::wcscmp(args[i], L"--documents") == 0) sizes = {std::max(1, _wtoi(args[i + 1]))};
   }
   LocalFree(args);
 
-  for (int documents : {1000, 10000}) {
+  for (int documents : sizes) {
     Figures figures;
     for (int run = 0; run < runs; ++run) runOnce(documents, 5, figures);
     report("panel creation", documents, figures.create);

@@ -4,11 +4,37 @@
 #include "host/platform.h"
 #include "storage/storage_format.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace quorvel {
 
 std::string storagePath;
+
+std::optional<std::int32_t> storedInt32FromSigned(std::int64_t value) {
+  if (value < std::numeric_limits<std::int32_t>::min() ||
+      value > std::numeric_limits<std::int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+std::optional<std::int32_t> storedInt32FromUnsigned(std::uint64_t value) {
+  if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+std::optional<std::int32_t> storedInt32FromFloat(double value) {
+  const double whole = std::trunc(value);
+  if (!(whole >= std::numeric_limits<std::int32_t>::min() &&
+        whole <= std::numeric_limits<std::int32_t>::max())) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(whole);
+}
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "model/tree.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ struct ParsedStorage {
 };
 
 ParsedStorage parseStorageText(std::string_view text);
+
+// Length of the well-formed UTF-8 sequence (RFC 3629: no overlong forms, no surrogates, nothing
+// past U+10FFFF) starting at at, or 0 when there is none.
+std::size_t utf8SequenceLength(const char* at, const char* end);
 
 // The stored number for a 32-bit field, or nothing when it lies outside the range. A fraction is
 // cut towards zero, as the library's own conversion would.

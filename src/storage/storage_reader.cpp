@@ -13,30 +13,6 @@
 
 namespace quorvel {
 
-std::optional<std::int32_t> storedInt32FromSigned(std::int64_t value) {
-  if (value < std::numeric_limits<std::int32_t>::min() ||
-      value > std::numeric_limits<std::int32_t>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(value);
-}
-
-std::optional<std::int32_t> storedInt32FromUnsigned(std::uint64_t value) {
-  if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(value);
-}
-
-std::optional<std::int32_t> storedInt32FromFloat(double value) {
-  const double whole = std::trunc(value);
-  if (!(whole >= std::numeric_limits<std::int32_t>::min() &&
-        whole <= std::numeric_limits<std::int32_t>::max())) {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(whole);
-}
-
 namespace {
 
 enum class FolderKey { fileList, folderList, isExpanded, name, order, path, other };
@@ -405,30 +381,6 @@ class Reader {
     return true;
   }
 
-  // Length of the well-formed UTF-8 sequence at p_, or 0.
-  std::size_t utf8Length() const {
-    const auto byte = [&](std::ptrdiff_t k) { return static_cast<unsigned char>(p_[k]); };
-    const auto continuation = [&](std::ptrdiff_t k, unsigned char low, unsigned char high) {
-      return end_ - p_ > k && byte(k) >= low && byte(k) <= high;
-    };
-    const unsigned char lead = byte(0);
-    if (lead >= 0xC2 && lead <= 0xDF) return continuation(1, 0x80, 0xBF) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-      const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-      const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-      return continuation(1, low, high) && continuation(2, 0x80, 0xBF) ? 3 : 0;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-      const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-      const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-      return continuation(1, low, high) && continuation(2, 0x80, 0xBF) &&
-                     continuation(3, 0x80, 0xBF)
-                 ? 4
-                 : 0;
-    }
-    return 0;
-  }
-
   bool string(std::string& out) {
     out.clear();
     ++p_;  // the opening quote
@@ -450,7 +402,7 @@ class Reader {
         ++p_;
         if (!escape(out)) return false;
       } else if (c >= 0x80) {
-        const std::size_t length = utf8Length();
+        const std::size_t length = utf8SequenceLength(p_, end_);
         if (length == 0) return false;
         out.append(p_, length);
         p_ += length;

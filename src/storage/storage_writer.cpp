@@ -3,31 +3,31 @@
 #include <charconv>
 
 namespace quorvel {
-namespace {
 
-// Length of the well-formed UTF-8 sequence at text[i], or 0 when it is not one.
-std::size_t utf8Length(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  const auto continuation = [&](std::size_t k, unsigned char low, unsigned char high) {
-    return k < text.size() && byte(k) >= low && byte(k) <= high;
+std::size_t utf8SequenceLength(const char* at, const char* end) {
+  const auto byte = [&](std::ptrdiff_t k) { return static_cast<unsigned char>(at[k]); };
+  const auto continuation = [&](std::ptrdiff_t k, unsigned char low, unsigned char high) {
+    return end - at > k && byte(k) >= low && byte(k) <= high;
   };
-  if (lead >= 0xC2 && lead <= 0xDF) return continuation(i + 1, 0x80, 0xBF) ? 2 : 0;
+  const unsigned char lead = byte(0);
+  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1, 0x80, 0xBF) ? 2 : 0;
   if (lead >= 0xE0 && lead <= 0xEF) {
     const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
     const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-    return continuation(i + 1, low, high) && continuation(i + 2, 0x80, 0xBF) ? 3 : 0;
+    return continuation(1, low, high) && continuation(2, 0x80, 0xBF) ? 3 : 0;
   }
   if (lead >= 0xF0 && lead <= 0xF4) {
     const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
     const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-    return continuation(i + 1, low, high) && continuation(i + 2, 0x80, 0xBF) &&
-                   continuation(i + 3, 0x80, 0xBF)
+    return continuation(1, low, high) && continuation(2, 0x80, 0xBF) &&
+                   continuation(3, 0x80, 0xBF)
                ? 4
                : 0;
   }
   return 0;
 }
+
+namespace {
 
 class Writer {
  public:
@@ -142,7 +142,8 @@ class Writer {
     for (std::size_t i = 0; i < value.size();) {
       const auto c = static_cast<unsigned char>(value[i]);
       if (c >= 0x80) {
-        const std::size_t length = utf8Length(value, i);
+        const std::size_t length =
+            utf8SequenceLength(value.data() + i, value.data() + value.size());
         if (length == 0) return false;
         i += length;
         continue;

@@ -27,6 +27,8 @@ class EditorDocuments {
   virtual std::int64_t position(BufferId buffer, int firstView) = 0;
   virtual int openDocumentCount(int view) = 0;
   virtual BufferId bufferAt(int index, int view) = 0;
+  // The tab index of the document the view shows; negative when the view is empty.
+  virtual int shownIndex(int view) = 0;
   virtual bool darkMode() = 0;
 };
 
@@ -79,13 +81,15 @@ class DocumentSync {
 
   // Re-renders the item of the buffer's entry in view: text, edited and read-only icon, view mark.
   void refreshFileItem(BufferId buffer, int view);
-  // SCN_SAVEPOINTREACHED (reached) or SCN_SAVEPOINTLEFT; idFrom 0 stands for the current buffer.
-  void onSavePoint(BufferId idFrom, bool reached);
+  // SCN_SAVEPOINTREACHED (reached) or SCN_SAVEPOINTLEFT from the editing view sourceView.
+  // idFrom 0 stands for the document that view shows.
+  void onSavePoint(BufferId idFrom, bool reached, int sourceView);
   // NPPN_FILESAVED: both view entries take the saved path and lose their marks.
   void onFileSaved(BufferId buffer);
 
  private:
   void selectEntry(TreeItem item);
+  BufferId documentShownIn(int view);
   void addTwin(const VFile& existing, bool dark);
 
   EditorDocuments& editor_;

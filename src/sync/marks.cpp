@@ -22,9 +22,16 @@ void DocumentSync::refreshFileItem(BufferId buffer, int view) {
   items_.renderFileItem(entry->treeItem, entry->name, icon, entry->view == 1);
 }
 
-void DocumentSync::onSavePoint(BufferId idFrom, bool reached) {
+// A view reports the save point of the document it shows, which need not be the current
+// document: saving all documents also reaches the one shown in the other view.
+BufferId DocumentSync::documentShownIn(int view) {
+  const int index = editor_.shownIndex(view);
+  return index >= 0 ? editor_.bufferAt(index, view) : editor_.currentBuffer();
+}
+
+void DocumentSync::onSavePoint(BufferId idFrom, bool reached, int sourceView) {
   if (!vData.pluginReady) return;
-  const BufferId buffer = idFrom != 0 ? idFrom : editor_.currentBuffer();
+  const BufferId buffer = idFrom != 0 ? idFrom : documentShownIn(sourceView);
   vData.savePointStates[buffer] = reached;
   refreshFileItem(buffer, 0);
   refreshFileItem(buffer, 1);

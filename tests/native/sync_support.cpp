@@ -78,6 +78,13 @@ BufferId FakeEditor::bufferAt(int index, int view) {
   return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : 0;
 }
 
+int FakeEditor::shownIndex(int view) {
+  calls.push_back("shown " + std::to_string(view));
+  const auto& list = tabs[view];
+  const auto at = std::find(list.begin(), list.end(), active[view]);
+  return at == list.end() ? -1 : static_cast<int>(at - list.begin());
+}
+
 // ---- FakeItems ---------------------------------------------------------------------------
 
 void FakeItems::place(std::uintptr_t item, std::uintptr_t parent, std::uintptr_t after) {

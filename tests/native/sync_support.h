@@ -27,6 +27,7 @@ class FakeEditor final : public EditorDocuments {
   std::int64_t position(BufferId buffer, int firstView) override;
   int openDocumentCount(int view) override;
   BufferId bufferAt(int index, int view) override;
+  int shownIndex(int view) override;
   bool darkMode() override { return dark; }
 
   std::vector<BufferId> tabs[2];

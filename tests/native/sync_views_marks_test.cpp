@@ -153,16 +153,16 @@ TEST_F(SyncViewTest, SavePointsSwitchTheIconAndEditedEntriesKeepTheirMark) {
 
   const TreeItem item = findFileByBufferId(vData.rootCoffer, doc)->treeItem;
   editor.activate(doc, 0);
-  sync.onSavePoint(0, false);
+  sync.onSavePoint(0, false, 0);
   EXPECT_EQ(items.item(item).icon, 4);
-  sync.onSavePoint(0, true);
+  sync.onSavePoint(0, true, 0);
   EXPECT_EQ(items.item(item).icon, 2);
   editor.dark = true;
-  sync.onSavePoint(doc, true);  // a non-zero id is taken as the buffer
+  sync.onSavePoint(doc, true, 1);  // a non-zero id is taken as the buffer
   EXPECT_EQ(items.item(item).icon, 3);
 
   editor.activate(backup, 0);
-  sync.onSavePoint(0, true);
+  sync.onSavePoint(0, true, 0);
   EXPECT_EQ(items.item(restored.treeItem).icon, 4);
   restored.isReadOnly = true;
   sync.refreshFileItem(backup, 0);
@@ -173,10 +173,26 @@ TEST_F(SyncViewTest, SavePointsSwitchTheIconAndEditedEntriesKeepTheirMark) {
 
   vData.pluginReady = false;
   editor.activate(doc, 0);
-  sync.onSavePoint(0, false);
+  sync.onSavePoint(0, false, 0);
   EXPECT_EQ(items.item(item).icon, 3);  // dropped before the plugin is ready
   EXPECT_EQ(vData.savePointStates[doc], true);
   EXPECT_EQ(saves(), 0u);
+}
+
+TEST_F(SyncViewTest, ASavePointCountsForTheDocumentItsViewShows) {
+  const BufferId other = editor.open("C:\\other.txt", 1);
+  items.insertFile(addEntry("C:\\other.txt", other, 1), nullptr, nullptr, false);
+  editor.activate(doc, 0);  // the main view is current
+  sync.onSavePoint(0, false, 0);
+  sync.onSavePoint(0, false, 1);
+  EXPECT_EQ(items.item(findFileByBufferId(vData.rootCoffer, other)->treeItem).icon, 4);
+
+  // Saving everything: the second view reports its own document back at the save point.
+  sync.onSavePoint(0, true, 1);
+  EXPECT_EQ(vData.savePointStates.at(other), true);
+  EXPECT_EQ(vData.savePointStates.at(doc), false);
+  EXPECT_EQ(items.item(findFileByBufferId(vData.rootCoffer, other)->treeItem).icon, 2);
+  EXPECT_EQ(items.item(findFileByBufferId(vData.rootCoffer, doc)->treeItem).icon, 4);
 }
 
 TEST_F(SyncViewTest, SavingClearsTheMarksOfBothEntriesAndTakesTheNewPath) {

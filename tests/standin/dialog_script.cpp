@@ -40,6 +40,8 @@ void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD) {
   if (activeScript != nullptr) activeScript->serviceDialogs();
 }
 
+// A message box is a dialog whose procedure is the system's own, in user32, on Windows and
+// under Wine alike; the plugin's dialogs have procedures in the plugin.
 bool isMessageBox(HWND dialog) {
   auto procedure = reinterpret_cast<LPCWSTR>(GetWindowLongPtrW(dialog, DWLP_DLGPROC));
   HMODULE owner = nullptr;

@@ -92,6 +92,9 @@ void registerClasses() {
 
 }  // namespace
 
+WNDPROC hostWindowProcedure() { return hostProc; }
+WNDPROC viewWindowProcedure() { return viewProc; }
+
 LRESULT copyText(const std::wstring& text, WPARAM size, LPARAM buffer) {
   auto* target = reinterpret_cast<wchar_t*>(buffer);
   if (target != nullptr && size > 0) {

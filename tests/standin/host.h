@@ -126,8 +126,11 @@ class Host {
   bool load(const std::wstring& dllPath = defaultPluginPath(), bool sendReady = true);
   const std::string& loadError() const { return loadError_; }
   void sendReady();  // NPPN_READY, idFrom 0
-  // Destroys the docking container and the views' children, FreeLibrary. True when the module
-  // really left the process.
+  // Destroys the plugin's windows (the docking container with the panel, the host window's
+  // other children, windows the host owns or that have the plugin's classes), undoes the
+  // plugin's subclassing of the host window and the views, removes its submenu, FreeLibrary.
+  // The host stays usable: documents and records stay, and load() may run again. True when
+  // the module really left the process.
   bool unload();
   bool loaded() const { return module_ != nullptr; }
   HMODULE module() const { return module_; }
@@ -248,6 +251,7 @@ class Host {
  private:
   void createWindows();
   void buildPluginMenu();
+  void removePluginWindows();
   void layout();
   void deliver(const Notification& notification);
   void removeTab(BufferId buffer, int view);

@@ -26,6 +26,10 @@ std::intptr_t viewDirectStatus(std::intptr_t pointer, unsigned int message, std:
 LRESULT copyText(const std::wstring& text, WPARAM size, LPARAM buffer);
 LRESULT copyNarrowText(const std::string& text, WPARAM size, LPARAM buffer);
 
+// The stand-in's own window procedures, put back when a plugin that subclassed them leaves.
+WNDPROC hostWindowProcedure();
+WNDPROC viewWindowProcedure();
+
 inline constexpr wchar_t hostClassName[] = L"QuorvelStandinHost";
 inline constexpr wchar_t viewClassName[] = L"QuorvelStandinView";
 inline constexpr wchar_t dockClassName[] = L"QuorvelStandinDock";

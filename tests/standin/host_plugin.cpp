@@ -1,6 +1,7 @@
 // The plugin's side of the host: the load sequence, the Plugins menu, notifications and the
 // docking manager.
 #include <stdexcept>
+#include <vector>
 
 #include "host_internal.h"
 
@@ -104,9 +105,9 @@ void Host::sendReady() { notify(npp::NPPN_READY, 0); }
 
 bool Host::unload() {
   if (module_ == nullptr) return true;
-  // The plugin's windows run its code and it may have subclassed the host window, so every
-  // window goes before the module does.
-  if (window_ != nullptr) DestroyWindow(window_);
+  // The plugin's windows run its code and it may have subclassed ours, so all of that goes
+  // before the module does.
+  if (window_ != nullptr) removePluginWindows();
   pumpMessages();
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(module_, path, MAX_PATH);
@@ -117,10 +118,47 @@ bool Host::unload() {
   beNotified_ = nullptr;
   messageProc_ = nullptr;
   isUnicode_ = nullptr;
-  pluginSubmenu_ = nullptr;
-  pluginsMenu_ = nullptr;
-  mainMenu_ = nullptr;
+  registrations_.clear();
   return GetModuleHandleW(path) == nullptr;
+}
+
+void Host::removePluginWindows() {
+  if (dockContainer_ != nullptr) DestroyWindow(dockContainer_);
+  std::vector<HWND> doomed;
+  for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (child != views_[0]->window && child != views_[1]->window) doomed.push_back(child);
+  }
+  struct Search {
+    Host* host;
+    std::vector<HWND>* doomed;
+  } search{this, &doomed};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM context) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(context);
+        auto classModule = reinterpret_cast<HMODULE>(GetClassLongPtrW(window, GCLP_HMODULE));
+        if (window != s->host->window() &&
+            (GetWindow(window, GW_OWNER) == s->host->window() || classModule == s->host->module())) {
+          s->doomed->push_back(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  for (HWND window : doomed) {
+    if (IsWindow(window)) DestroyWindow(window);
+  }
+  SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hostWindowProcedure()));
+  for (auto& view : views_) {
+    SetWindowLongPtrW(view->window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(viewWindowProcedure()));
+  }
+  int count = GetMenuItemCount(pluginsMenu_);
+  for (int i = count - 1; i >= 0; --i) {
+    if (GetSubMenu(pluginsMenu_, i) == pluginSubmenu_) RemoveMenu(pluginsMenu_, static_cast<UINT>(i), MF_BYPOSITION);
+  }
+  DestroyMenu(pluginSubmenu_);
+  pluginSubmenu_ = nullptr;
+  DrawMenuBar(window_);
 }
 
 int Host::commandId(int index) const {

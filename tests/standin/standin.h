@@ -10,8 +10,10 @@
 //                          writeConfigFile/writeStorageFile/writeShortcutsFile/
 //                          writePluginLanguageFile/writeHostLanguageFile/createDocument;
 //                          readFile, exists.
-//   Host                   window(), view(0|1), dockContainer().
-//     plugin               load(dll, sendReady), sendReady(), unload(), commandCount(),
+//   Host                   window(), view(0|1), dockContainer(); one Host at a time.
+//     plugin               load(dll = defaultPluginPath(), sendReady), sendReady(), unload()
+//                          (the plugin's windows, subclassing and submenu go, FreeLibrary; the
+//                          host and its documents stay, load() may run again), commandCount(),
 //                          commands(), commandId(i), runCommand(i), messageProc(), isUnicode(),
 //                          pluginsMenu(), pluginSubmenu(), menuItemText(i), menuItemChecked(i),
 //                          notify(code, id), notifyFromView(view, code, id),
@@ -39,6 +41,11 @@
 //                          buttons, owner, answer, scripted}, dialogs(), unscripted(), clear();
 //                          helpers windowText, controlText, setControlText, clickButton.
 //
+//   Program helpers        defaultPluginPath() (Quorvel.dll beside the program), besideProgram(name),
+//                          useUnmanagedWineWindows() + rerunThisProgram() (tests/windows/main.cpp).
+//
+// Notifications go to the plugin only while it is loaded; addDocument() builds the state the
+// editor had before the plugin came, silently. Position answers: -1, or view << 30 | index.
 // Everything runs on the test's thread, the thread that created the Host; the plugin's calls
 // back into the host are answered synchronously from the document model.
 #pragma once

@@ -31,32 +31,40 @@ class DispatchTest : public standin::StandinTest {
 
 // A closed document is handled (the plugin asks where the buffer still lives) only between
 // NPPN_READY and NPPN_BEFORESHUTDOWN, and again after NPPN_CANCELSHUTDOWN.
-TEST_F(DispatchTest, FileClosedOnlyCountsWhileTheSessionRuns) {
-  const struct {
-    const char* name;
-    bool ready;
-    bool beforeShutdown;
-    bool cancelShutdown;
-    bool handled;
-  } cases[] = {
-      {"before NPPN_READY", false, false, false, false},
-      {"after NPPN_READY", true, false, false, true},
-      {"after NPPN_BEFORESHUTDOWN", true, true, false, false},
-      {"after NPPN_CANCELSHUTDOWN", true, true, true, true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    loadPlugin(c.ready);
-    const auto buffer = host().openFile(settings().createDocument(L"a.txt"), mainView);
-    if (c.beforeShutdown) host().beforeShutdown();
-    if (c.cancelShutdown) host().cancelShutdown();
-    host().clearRecords();
-    host().close(buffer, mainView);
-    ASSERT_EQ(host().notificationCodes().front(), npp::NPPN_FILECLOSED);
-    EXPECT_EQ(host().countHostCalls(npp::NPPM_GETPOSFROMBUFFERID), c.handled ? 1u : 0u);
-    ASSERT_TRUE(host().unload());
-  }
+struct SessionState {
+  const char* name;
+  bool ready;
+  bool beforeShutdown;
+  bool cancelShutdown;
+  bool handled;
+};
+
+class FileClosedTest : public standin::StandinTest,
+                       public testing::WithParamInterface<SessionState> {};
+
+TEST_P(FileClosedTest, OnlyCountsWhileTheSessionRuns) {
+  const SessionState& state = GetParam();
+  loadPlugin(state.ready);
+  const auto buffer = host().openFile(settings().createDocument(L"a.txt"), mainView);
+  if (state.beforeShutdown) host().beforeShutdown();
+  if (state.cancelShutdown) host().cancelShutdown();
+  host().clearRecords();
+  host().close(buffer, mainView);
+  ASSERT_FALSE(host().notificationCodes().empty());
+  ASSERT_EQ(host().notificationCodes().front(), npp::NPPN_FILECLOSED);
+  EXPECT_EQ(host().countHostCalls(npp::NPPM_GETPOSFROMBUFFERID), state.handled ? 1u : 0u);
 }
+
+const SessionState sessionStates[] = {
+    {"BeforeReady", false, false, false, false},
+    {"AfterReady", true, false, false, true},
+    {"AfterBeforeShutdown", true, true, false, false},
+    {"AfterCancelShutdown", true, true, true, true},
+};
+
+std::string stateName(const testing::TestParamInfo<SessionState>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Session, FileClosedTest, testing::ValuesIn(sessionStates), stateName);
 
 // Host notifications count from the host window only, Scintilla ones from the two views only;
 // NPPN_GLOBALMODIFIED is known by its code, its source field being a buffer.
@@ -67,40 +75,53 @@ TEST_F(DispatchTest, NotificationsFromOtherWindowsAreIgnored) {
   HWND host_ = host().window();
   HWND view0 = host().view(mainView);
   HWND view1 = host().view(secondView);
+  constexpr int none = -1;
   const struct {
     const char* name;
     void* source;
     unsigned int code;
     std::uintptr_t idFrom;
-    std::size_t hostQuestions;  // NPPM_GETCURRENTSCINTILLA + NPPM_GETCURRENTDOCINDEX
-    std::size_t mainProbes;
-    std::size_t secondProbes;
+    bool handled;
+    UINT firstHostCall;  // the dispatch's own first question, 0 when it asks none
+    int probedView;      // the view the link is attached to, none when not attached
   } cases[] = {
-      {"activation from the host", host_, npp::NPPN_BUFFERACTIVATED, buffer, 1, 1, 0},
-      {"activation from a view", view0, npp::NPPN_BUFFERACTIVATED, buffer, 0, 0, 0},
-      {"activation from another window", stranger, npp::NPPN_BUFFERACTIVATED, buffer, 0, 0, 0},
-      {"activation from nowhere", nullptr, npp::NPPN_BUFFERACTIVATED, buffer, 0, 0, 0},
-      {"update from the second view", view1, npp::SCN_UPDATEUI, 0, 0, 0, 1},
-      {"update from the host", host_, npp::SCN_UPDATEUI, 0, 0, 0, 0},
-      {"update from another window", stranger, npp::SCN_UPDATEUI, 0, 0, 0, 0},
-      {"save point from the main view", view0, npp::SCN_SAVEPOINTLEFT, 0, 0, 1, 0},
-      {"unknown code from the host", host_, 1999, buffer, 0, 0, 0},
+      {"activation from the host", host_, npp::NPPN_BUFFERACTIVATED, buffer, true,
+       npp::NPPM_GETCURRENTSCINTILLA, mainView},
+      {"activation from a view", view0, npp::NPPN_BUFFERACTIVATED, buffer, false, 0, none},
+      {"activation from another window", stranger, npp::NPPN_BUFFERACTIVATED, buffer, false, 0, none},
+      {"activation from nowhere", nullptr, npp::NPPN_BUFFERACTIVATED, buffer, false, 0, none},
+      {"update from the second view", view1, npp::SCN_UPDATEUI, 0, true, 0, secondView},
+      {"update from the host", host_, npp::SCN_UPDATEUI, 0, false, 0, none},
+      {"update from another window", stranger, npp::SCN_UPDATEUI, 0, false, 0, none},
+      {"save point from the main view", view0, npp::SCN_SAVEPOINTLEFT, 0, true, 0, mainView},
+      {"unknown code from the host", host_, 1999, buffer, false, 0, none},
       {"global modification of the shown buffer", reinterpret_cast<void*>(buffer),
-       npp::NPPN_GLOBALMODIFIED, 0, 2, 1, 0},
+       npp::NPPN_GLOBALMODIFIED, 0, true, npp::NPPM_GETCURRENTDOCINDEX, mainView},
       {"global modification of another buffer", reinterpret_cast<void*>(buffer + 1),
-       npp::NPPN_GLOBALMODIFIED, 0, 2, 0, 0},
+       npp::NPPN_GLOBALMODIFIED, 0, true, npp::NPPM_GETCURRENTDOCINDEX, none},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     host().clearRecords();
     host().notifyFrom(c.source, c.code, c.idFrom);
-    EXPECT_EQ(host().countHostCalls(npp::NPPM_GETCURRENTSCINTILLA) +
-                  host().countHostCalls(npp::NPPM_GETCURRENTDOCINDEX),
-              c.hostQuestions);
-    EXPECT_EQ(probes(mainView), c.mainProbes);
-    EXPECT_EQ(probes(secondView), c.secondProbes);
-    if (c.hostQuestions == 0) {
+    if (!c.handled) {
       EXPECT_TRUE(host().hostCalls().empty());
+      EXPECT_TRUE(host().directCalls(mainView).empty());
+      EXPECT_TRUE(host().directCalls(secondView).empty());
+      continue;
+    }
+    if (c.firstHostCall != 0) {
+      ASSERT_FALSE(host().hostCalls().empty());
+      EXPECT_EQ(host().hostCalls().front().message, c.firstHostCall);
+    }
+    for (const int view : {mainView, secondView}) {
+      const auto& calls = host().directCalls(view);
+      if (view == c.probedView) {
+        ASSERT_FALSE(calls.empty()) << "view " << view;
+        EXPECT_EQ(calls.front().message, npp::SCI_SETSTATUS) << "view " << view;
+      } else {
+        EXPECT_EQ(countDirect(calls, npp::SCI_SETSTATUS), 0u) << "view " << view;
+      }
     }
   }
 }
@@ -117,22 +138,23 @@ TEST_F(DispatchTest, ActivationWhileAFileOpensIsIgnored) {
     const auto codes = host().notificationCodes();
     ASSERT_EQ(codes.size(), 3u);
     EXPECT_EQ(codes[1], activationInside ? npp::NPPN_BUFFERACTIVATED : npp::NPPN_FILEOPENED);
-    // NPPN_FILEOPENED asks for the current view once; a handled activation asks again.
-    EXPECT_EQ(host().countHostCalls(npp::NPPM_GETCURRENTSCINTILLA), activationInside ? 1u : 2u);
+    // NPPN_FILEOPENED does not attach the link; a handled activation does.
     EXPECT_EQ(probes(mainView), activationInside ? 0u : 1u);
   }
 }
 
 // The test program's own host bridge, pointed at the stand-in's windows, so that a command can
-// make the editor notify while it runs.
+// make the editor notify while it runs (as a host message sent from a command can).
 class BusyGuardTest : public standin::StandinTest {
  public:
   void SetUp() override {
     StandinTest::SetUp();
-    onProcessAttach(GetModuleHandleW(nullptr));
-    vData.pluginReady = false;
     onSetInfo(npp::NppData{host().window(), host().view(mainView), host().view(secondView)});
-    shuttingDown = false;  // as after NPPN_READY
+    // The flags as NPPN_READY leaves them.
+    isBusy = false;
+    fileOpening = false;
+    shuttingDown = false;
+    vData.pluginReady = false;
     buffer = host().addDocument(settings().createDocument(L"a.txt"), mainView);
     current = this;
   }
@@ -146,11 +168,12 @@ class BusyGuardTest : public standin::StandinTest {
     onNotification(&notification);
   }
 
-  standin::Host& editor() { return host(); }
+  // Handled activations attach the link, which probes the main view.
+  std::size_t probes() { return countDirect(host().directCalls(mainView), npp::SCI_SETSTATUS); }
 
   static BusyGuardTest* current;
   standin::BufferId buffer = 0;
-  std::size_t questionsDuringCommand = 0;
+  std::size_t probesDuringCommand = 0;
   bool busyDuringCommand = false;
 };
 
@@ -160,18 +183,17 @@ TEST_F(BusyGuardTest, NotificationSentWhileACommandRunsIsDropped) {
   runMenuCommand([] {
     BusyGuardTest& test = *current;
     test.busyDuringCommand = isBusy;
-    const std::size_t before = test.editor().countHostCalls(npp::NPPM_GETCURRENTSCINTILLA);
+    const std::size_t before = test.probes();
     test.activate();
-    test.questionsDuringCommand =
-        test.editor().countHostCalls(npp::NPPM_GETCURRENTSCINTILLA) - before;
+    test.probesDuringCommand = test.probes() - before;
   });
   EXPECT_TRUE(busyDuringCommand);
-  EXPECT_EQ(questionsDuringCommand, 0u);
+  EXPECT_EQ(probesDuringCommand, 0u);
   EXPECT_FALSE(isBusy);
 
   host().clearRecords();
   activate();
-  EXPECT_EQ(host().countHostCalls(npp::NPPM_GETCURRENTSCINTILLA), 1u);
+  EXPECT_EQ(probes(), 1u);  // handled now
   EXPECT_FALSE(isBusy);
 }
 

@@ -26,6 +26,7 @@ TEST(DebugOutput, LinesReachTheDebuggerWithTheirExactBytes) {
       "File not found in vData\n",
   };
   EXPECT_EQ(capture.outputs(), expected);
+  setDebugOutputSink({});  // the test program's own default again
 }
 
 }  // namespace

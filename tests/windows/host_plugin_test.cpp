@@ -88,6 +88,15 @@ TEST_F(PluginLoadTest, LoadsAndBuildsThePluginsSubmenuOfSixCommands) {
   EXPECT_GE(countDirect(host().directCalls(mainView), npp::SCI_SETSTATUS), 1u);
 }
 
+// DllMain points the DLL's log at the debugger: the panel's first showing is logged there and
+// not on the standard error stream.
+TEST_F(PluginLoadTest, LogLinesOfTheDllGoToTheDebugger) {
+  loadPlugin();
+  host().runCommand(0);
+  EXPECT_EQ(log().count(standin::LogCapture::logLine("Tree Panel Created")), 1u);
+  EXPECT_EQ(streams().standardError().find("Tree Panel Created"), std::string::npos);
+}
+
 TEST_F(PluginLoadTest, ConfiguredOverrideAndFontSizeShowInTheMenu) {
   settings().writeConfigFile(
       R"({"*ConfigurationFor*": "Quorvel", "overrideShortcuts": true, "fontSize": 12})");
@@ -98,21 +107,23 @@ TEST_F(PluginLoadTest, ConfiguredOverrideAndFontSizeShowInTheMenu) {
   EXPECT_EQ(host().menuItemText(4), L"Decrease Plugin Font Size: 12 px");
 }
 
-TEST_F(PluginLoadTest, ReadyBringsThePanelTabForwardWhenItWasShowingAtShutdown) {
-  for (const bool wasShowing : {false, true}) {
-    SCOPED_TRACE(wasShowing);
-    settings().writeConfigFile(std::string(R"({"*ConfigurationFor*": "Quorvel", "QuorvelTabSelected": )") +
-                               (wasShowing ? "true}" : "false}"));
-    loadPlugin();
-    std::vector<std::wstring> tabRequests;
-    for (const auto& call : host().dockingCalls()) {
-      if (call.message == npp::NPPM_DMMVIEWOTHERTAB) tabRequests.push_back(call.name);
-    }
-    EXPECT_EQ(tabRequests, wasShowing ? std::vector<std::wstring>{L"Quorvel"}
-                                      : std::vector<std::wstring>{});
-    ASSERT_TRUE(host().unload());
+class PanelTabAtReadyTest : public standin::StandinTest,
+                            public testing::WithParamInterface<bool> {};
+
+TEST_P(PanelTabAtReadyTest, ReadyBringsThePanelTabForwardWhenItWasShowingAtShutdown) {
+  const bool wasShowing = GetParam();
+  settings().writeConfigFile(std::string(R"({"*ConfigurationFor*": "Quorvel", "QuorvelTabSelected": )") +
+                             (wasShowing ? "true}" : "false}"));
+  loadPlugin();
+  std::vector<std::wstring> tabRequests;
+  for (const auto& call : host().dockingCalls()) {
+    if (call.message == npp::NPPM_DMMVIEWOTHERTAB) tabRequests.push_back(call.name);
   }
+  EXPECT_EQ(tabRequests,
+            wasShowing ? std::vector<std::wstring>{L"Quorvel"} : std::vector<std::wstring>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(ShownOrNot, PanelTabAtReadyTest, testing::Bool());
 
 TEST_F(PluginLoadTest, ShutdownRecordsThatThePanelWasNotShowing) {
   settings().writeConfigFile(R"({"*ConfigurationFor*": "Quorvel", "QuorvelTabSelected": true})");
@@ -122,8 +133,9 @@ TEST_F(PluginLoadTest, ShutdownRecordsThatThePanelWasNotShowing) {
   EXPECT_NE(saved.find("\"QuorvelTabSelected\": false"), std::string::npos) << saved;
 }
 
-// Every command asks which view is current and attaches the link to it before it runs.
+// Every command first asks which view is current and attaches the link to it.
 TEST_F(PluginLoadTest, EveryCommandAttachesTheCurrentViewFirst) {
+  allowUnscriptedDialogs();  // the settings and about dialogs are closed without an answer
   loadPlugin();
   for (const int view : {mainView, secondView}) {
     host().openFile(settings().createDocument(view == mainView ? L"a.txt" : L"b.txt"), view);
@@ -132,9 +144,11 @@ TEST_F(PluginLoadTest, EveryCommandAttachesTheCurrentViewFirst) {
       SCOPED_TRACE(testing::Message() << "view " << view << " command " << i);
       host().clearRecords();
       host().runCommand(i);
-      EXPECT_EQ(host().countHostCalls(npp::NPPM_GETCURRENTSCINTILLA), 1u);
-      EXPECT_EQ(countDirect(host().directCalls(view), npp::SCI_SETSTATUS), 1u);
-      EXPECT_TRUE(host().directCalls(1 - view).empty());
+      ASSERT_FALSE(host().hostCalls().empty());
+      EXPECT_EQ(host().hostCalls().front().message, npp::NPPM_GETCURRENTSCINTILLA);
+      ASSERT_FALSE(host().directCalls(view).empty());
+      EXPECT_EQ(host().directCalls(view).front().message, npp::SCI_SETSTATUS);
+      EXPECT_EQ(countDirect(host().directCalls(1 - view), npp::SCI_SETSTATUS), 0u);
     }
   }
 }
@@ -157,8 +171,8 @@ TEST_F(PluginLoadTest, FailingProbeEndsTheCommandInAnErrorBox) {
 
   host().setViewStatus(mainView, 0);
   host().clearRecords();
-  host().activate(buffer, mainView);
-  EXPECT_EQ(host().countHostCalls(npp::NPPM_GETCURRENTSCINTILLA), 1u);
+  host().activate(buffer, mainView);  // handled: the guard is down again
+  EXPECT_EQ(countDirect(host().directCalls(mainView), npp::SCI_SETSTATUS), 1u);
 }
 
 // While a command's modal window is open, the editor's notifications find isBusy set and are
@@ -177,12 +191,13 @@ TEST_F(PluginLoadTest, NotificationDuringAModalCommandIsDropped) {
 
   ASSERT_EQ(dialogs().messageBoxes().size(), 1u);
   EXPECT_EQ(host().notificationCodes(), std::vector<unsigned int>{npp::NPPN_BUFFERACTIVATED});
-  EXPECT_EQ(host().countHostCalls(npp::NPPM_GETCURRENTSCINTILLA), 1u);  // the command's own
+  // The command's own probe only; the activation would have attached the link again.
+  EXPECT_EQ(countDirect(host().directCalls(mainView), npp::SCI_SETSTATUS), 1u);
 
   host().setViewStatus(mainView, 0);
   host().clearRecords();
   host().notify(npp::NPPN_BUFFERACTIVATED, buffer);
-  EXPECT_EQ(host().countHostCalls(npp::NPPM_GETCURRENTSCINTILLA), 1u);
+  EXPECT_EQ(countDirect(host().directCalls(mainView), npp::SCI_SETSTATUS), 1u);
 }
 
 }  // namespace

@@ -177,6 +177,60 @@ TEST_F(PanelCreationTest, HidingAndShowingFollowsTheCommandAndRecordsTheTabSetti
   EXPECT_EQ(config["QuorvelTabSelected"], false);
 }
 
+TEST_F(PanelCreationTest, TheActiveDocumentIsSelectedAndScrolledIntoView) {
+  // Eighty documents, then a collapsed folder holding the active one.
+  std::vector<SessionDocument> session;
+  json files = json::array();
+  for (int i = 0; i < 80; ++i) {
+    const std::wstring path = settings().createDocument(L"doc " + std::to_wstring(i) + L".txt");
+    session.push_back({path});
+    files.push_back(storedFile(path, i));
+    host().addDocument(path, mainView);
+  }
+  const std::wstring inside = settings().createDocument(L"inside.txt");
+  session.push_back({inside});
+  host().addDocument(inside, mainView);
+  settings().writeStorageFile(
+      storedRoot(files, json::array({storedFolder("Later", 80, json::array({storedFile(inside, 81)}))}))
+          .dump());
+  settings().writeSessionFile(sessionXml(session, {}, 0, 80));
+  loadPlugin();
+
+  host().runCommand(panelCommand);
+
+  HWND tree = treeOf(host());
+  const std::vector<ShownItem> items = shownItems(tree);
+  ASSERT_EQ(items.size(), 82u);
+  ASSERT_EQ(items[81].text, L"inside.txt");
+  HTREEITEM active = items[81].item;
+  EXPECT_EQ(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0), reinterpret_cast<LRESULT>(active));
+  EXPECT_TRUE(items[80].expanded);
+  RECT row{};
+  std::memcpy(&row, &active, sizeof(active));
+  ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row)));
+  RECT client{};
+  GetClientRect(tree, &client);
+  EXPECT_GE(row.top, client.top);
+  EXPECT_LE(row.bottom, client.bottom);
+}
+
+TEST_F(PanelCreationTest, NextAndPreviousTabCommandsReachingTheTreeAreLoggedAndSwallowed) {
+  loadPlugin();
+  host().runCommand(panelCommand);
+  HWND tree = treeOf(host());
+  log().clear();
+  host().clearRecords();
+
+  EXPECT_EQ(SendMessageW(tree, WM_COMMAND, npp::IDM_VIEW_TAB_NEXT, 0), 0);
+  EXPECT_EQ(SendMessageW(tree, WM_COMMAND, npp::IDM_VIEW_TAB_PREV, 0), 0);
+  SendMessageW(tree, WM_COMMAND, npp::IDM_VIEW_TAB_PREV + 1, 0);
+
+  EXPECT_EQ(log().outputs(),
+            (std::vector<std::string>{standin::LogCapture::logLine("Keyboard Shortcut: [44095]"),
+                                      standin::LogCapture::logLine("Keyboard Shortcut: [44096]")}));
+  EXPECT_EQ(host().countHostCalls(npp::NPPM_ACTIVATEDOC), 0u);
+}
+
 struct ExpansionCase {
   const char* name;
   bool storedExpanded;

@@ -176,13 +176,24 @@ TEST_F(StandinSelfTest, LoadSequenceBuildsThePluginsMenuThenSendsReady) {
   EXPECT_FALSE(host().menuItemChecked(0));
 }
 
-TEST_F(StandinSelfTest, UnloadTakesTheModuleOutOfTheProcess) {
+TEST_F(StandinSelfTest, UnloadTakesTheModuleAndItsWindowsAwayAndAllowsAFreshLoad) {
+  BufferId a = host().addDocument(doc(L"a.txt"), mainView);
   loadFake();
-  HMODULE module = host().module();
-  ASSERT_NE(module, nullptr);
+  host().runCommand(0);
+  HWND panel = host().panel();
+  ASSERT_TRUE(IsWindow(panel));
   EXPECT_TRUE(host().unload());
   EXPECT_EQ(GetModuleHandleW(L"StandinFakePlugin.dll"), nullptr);
-  EXPECT_EQ(host().window(), nullptr);
+  EXPECT_FALSE(IsWindow(panel));
+  EXPECT_EQ(host().panel(), nullptr);
+  EXPECT_EQ(GetMenuItemCount(host().pluginsMenu()), 1);  // only the other plugin's submenu
+  ASSERT_TRUE(IsWindow(host().window()));
+  EXPECT_EQ(host().document(a)->path, doc(L"a.txt"));
+
+  log().clear();
+  loadFake();
+  EXPECT_EQ(log().outputs().front(), "setInfo 1\n");  // the module's statics start afresh
+  EXPECT_EQ(GetMenuItemCount(host().pluginsMenu()), 2);
 }
 
 TEST_F(StandinSelfTest, LoadReportsAMissingModuleOrExport) {

@@ -99,6 +99,26 @@ TEST_F(SyncMarksTest, SavePointsBackupsReadOnlyAndSavesShowOnTheEntries) {
   EXPECT_EQ(storedFiles()[3]["isReadOnly"], false);
 }
 
+TEST_F(SyncMarksTest, SavingEverythingClearsTheMarkOfTheDocumentShownInTheOtherView) {
+  loadPlugin();
+  showPanel();
+  const BufferId left = host().openFile(L"C:\\d\\left.txt", mainView);
+  host().openFile(L"C:\\d\\filler.txt", secondView);
+  const BufferId right = host().openFile(L"C:\\d\\right.txt", secondView);
+  ASSERT_EQ(shown(), (Lines{"left.txt #0", "right.txt #1"}));
+  host().setSavePoint(right, false);
+  host().activate(left, mainView);
+  host().setSavePoint(left, false);
+  ASSERT_EQ(item(L"right.txt").image, edited);
+
+  // Both are saved while the main view is current; the second view reports its own document.
+  host().setSavePoint(right, true);
+  EXPECT_EQ(item(L"right.txt").image, plainLight);
+  EXPECT_EQ(item(L"left.txt").image, edited);
+  host().setSavePoint(left, true);
+  EXPECT_EQ(item(L"left.txt").image, plainLight);
+}
+
 TEST_F(SyncMarksTest, ANameTooLongForTheItemBufferIsCutBeforeAWholeCharacter) {
   loadPlugin();
   showPanel();

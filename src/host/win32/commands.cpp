@@ -1,7 +1,5 @@
 #include "host/win32/commands.h"
 
-#include <algorithm>
-
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "host/win32/seams.h"
@@ -28,12 +26,6 @@ npp::FuncItem commandTable[commandCount] = {
     {L"Decrease Plugin Font Size: 9px", &decreaseFontSizeCommand, decreaseFontCommand, false, nullptr},
     {L"Help/About...", &aboutDialogCommand, aboutCommand, false, nullptr},
 };
-
-void setCommandLabel(npp::FuncItem& item, std::wstring_view label) {
-  const std::size_t length = std::min<std::size_t>(label.size(), npp::menuItemSize - 1);
-  std::copy_n(label.data(), length, item._itemName);
-  item._itemName[length] = L'\0';
-}
 
 void runMenuCommand(void (*command)()) {
   BusyScope busy;

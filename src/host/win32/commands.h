@@ -1,8 +1,6 @@
 // The plugin's six menu commands as the host sees them, and the frame every command runs in.
 #pragma once
 
-#include <string_view>
-
 #include "host/win32/npp_interface.h"
 
 namespace quorvel {
@@ -21,9 +19,6 @@ enum CommandIndex : int {
 // Handed to the host by getFuncsArray; the host writes each entry's _cmdID when it builds the
 // menu, so every later use reads the id from here.
 extern npp::FuncItem commandTable[commandCount];
-
-// Copies label into the entry, cut to the 63 characters that fit before the terminator.
-void setCommandLabel(npp::FuncItem& item, std::wstring_view label);
 
 // The frame of every menu command: isBusy is set for the command's whole run (including any
 // modal dialog it opens) and the Scintilla link is attached to the current view first.

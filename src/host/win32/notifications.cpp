@@ -5,9 +5,9 @@
 #include "host/win32/host_context.h"
 #include "host/win32/plugin.h"
 #include "host/win32/seams.h"
-#include "panel/win32/panel.h"
 #include "lang/win32/languages_win.h"
 #include "model/tree.h"
+#include "panel/win32/panel.h"
 #include "settings/config.h"
 #include "settings/win32/startup.h"
 
@@ -16,7 +16,12 @@ namespace {
 
 using Buffer = std::uintptr_t;
 
-void attachCurrentView() { hostContext.link.attach(viewWindow(currentScintillaView())); }
+// Attaches the link to the current view and answers which one that is.
+int attachCurrentView() {
+  const int view = currentScintillaView();
+  hostContext.link.attach(viewWindow(view));
+  return view;
+}
 
 // NPPN_GLOBALMODIFIED carries a buffer where the source window would be: attach each view
 // whose current document is that buffer, the main view first.
@@ -34,8 +39,8 @@ void onGlobalModified(const npp::SCNotification& notification) {
 void onReady(Buffer buffer) {
   sendToHost(npp::NPPM_ADDSCNMODIFIEDFLAGS, 0, npp::scnModifiedInsertDelete);
   shuttingDown = false;
-  attachCurrentView();
-  syncActiveDocument(buffer, currentScintillaView());
+  const int view = attachCurrentView();
+  syncActiveDocument(buffer, view);
   onHostReady();
 }
 
@@ -63,8 +68,8 @@ void onShutdown() {
 
 void onBufferActivated(Buffer buffer) {
   if (shuttingDown || fileOpening) return;
-  attachCurrentView();
-  syncActiveDocument(buffer, currentScintillaView());
+  const int view = attachCurrentView();
+  syncActiveDocument(buffer, view);
 }
 
 void onDarkModeChanged() {
@@ -104,11 +109,11 @@ void dispatchScintillaNotification(const npp::SCNotification& notification, HWND
   switch (notification.code) {
     case npp::SCN_SAVEPOINTREACHED:
       hostContext.link.attach(view);
-      onSavePoint(notification.idFrom, true);
+      onSavePoint(notification.idFrom, true, view == hostContext.mainView ? 0 : 1);
       break;
     case npp::SCN_SAVEPOINTLEFT:
       hostContext.link.attach(view);
-      onSavePoint(notification.idFrom, false);
+      onSavePoint(notification.idFrom, false, view == hostContext.mainView ? 0 : 1);
       break;
     case npp::SCN_UPDATEUI:
     case npp::SCN_MODIFIED:

@@ -7,10 +7,10 @@
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "host/win32/seams.h"
-#include "panel/win32/panel.h"
 #include "lang/win32/command_labels.h"
 #include "lang/win32/languages_win.h"
 #include "model/tree.h"
+#include "panel/win32/panel.h"
 #include "settings/config.h"
 #include "settings/win32/startup.h"
 

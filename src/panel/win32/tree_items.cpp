@@ -147,7 +147,15 @@ std::wstring itemLabel(std::string_view name) {
 void populateTree(bool dark) {
   HWND tree = panelTreeView();
   if (tree == nullptr) return;
+  // Thousands of items go in at once: the tree view lays itself out and paints once at the end
+  // rather than after every insertion.
+  SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
   buildItems(tree, dark);
+  SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
+  // Scrolling needs the layout that was held back: the selected entry is brought into view again.
+  const LRESULT selected = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+  if (selected != 0) SendMessageW(tree, TVM_ENSUREVISIBLE, 0, selected);
+  InvalidateRect(tree, nullptr, TRUE);
 }
 
 HTREEITEM insertFileItem(VFile& file, HWND tree, HTREEITEM parent, bool dark, HTREEITEM after) {

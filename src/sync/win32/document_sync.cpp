@@ -53,6 +53,10 @@ class HostDocuments final : public EditorDocuments {
         sendToHost(npp::NPPM_GETBUFFERIDFROMPOS, static_cast<WPARAM>(index), view));
   }
 
+  int shownIndex(int view) override {
+    return static_cast<int>(sendToHost(npp::NPPM_GETCURRENTDOCINDEX, 0, view));
+  }
+
   bool darkMode() override { return sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0; }
 };
 
@@ -151,7 +155,9 @@ void removeClosedFile(std::uintptr_t buffer, int view) {
 void resolveViewChange(std::uintptr_t buffer) { documentSync().resolveViewChange(buffer); }
 void renameFile(std::uintptr_t buffer) { documentSync().renameFile(buffer); }
 void onFileSaved(std::uintptr_t buffer) { documentSync().onFileSaved(buffer); }
-void onSavePoint(std::uintptr_t buffer, bool reached) { documentSync().onSavePoint(buffer, reached); }
+void onSavePoint(std::uintptr_t buffer, bool reached, int sourceView) {
+  documentSync().onSavePoint(buffer, reached, sourceView);
+}
 void refreshFileItem(std::uintptr_t buffer, int view) {
   documentSync().refreshFileItem(buffer, view);
 }

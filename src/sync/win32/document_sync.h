@@ -19,8 +19,9 @@ void resolveViewChange(std::uintptr_t buffer);
 void renameFile(std::uintptr_t buffer);
 // Takes the saved buffer's path and clears its marks.
 void onFileSaved(std::uintptr_t buffer);
-// The buffer reached (true) or left (false) its save point; buffer 0 is the current one.
-void onSavePoint(std::uintptr_t buffer, bool reached);
+// The document shown in sourceView (0 main, 1 second) reached (true) or left (false) its save
+// point; a non-zero buffer names the document instead.
+void onSavePoint(std::uintptr_t buffer, bool reached, int sourceView);
 // Re-renders the item of the buffer's entry in view: text, icon and second-view mark.
 void refreshFileItem(std::uintptr_t buffer, int view);
 // Binds stored entries to the buffers the host has open. Saves nothing, touches no item.

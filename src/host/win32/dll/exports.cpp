@@ -25,7 +25,7 @@ extern "C" __declspec(dllexport) LRESULT messageProc(UINT, WPARAM, LPARAM) { ret
 
 extern "C" __declspec(dllexport) BOOL isUnicode() { return TRUE; }
 
-BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) quorvel::onProcessAttach(module);
   return TRUE;
 }
