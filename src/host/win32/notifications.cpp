@@ -10,6 +10,7 @@
 #include "panel/win32/panel.h"
 #include "settings/config.h"
 #include "settings/win32/startup.h"
+#include "sync/win32/document_sync.h"
 
 namespace quorvel {
 namespace {

@@ -14,7 +14,6 @@
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "host/win32/seams.h"
-#include "sync/win32/document_sync.h"
 #include "host/win32/text.h"
 #include "lang/win32/languages_win.h"
 #include "model/integrity.h"
@@ -25,6 +24,7 @@
 #include "storage/storage.h"
 #include "sync/merge.h"
 #include "sync/session.h"
+#include "sync/win32/document_sync.h"
 
 namespace quorvel {
 
@@ -60,7 +60,8 @@ void reportStorageFolderFailure(const std::wstring& folder, const std::string& r
   MessageBoxW(hostContext.host, text.c_str(), messageCaption, MB_OK | MB_ICONERROR);
 }
 
-// Step 3 of the creation: where the tree is kept. False when the folder cannot be created.
+// Where the tree is kept: the folder is made and the storage path set. False when the folder
+// cannot be created.
 bool prepareStorage(std::string& configDir) {
   const std::wstring config = pluginsConfigDir();
   const std::wstring folder = joinPath(config, storageFolderName);

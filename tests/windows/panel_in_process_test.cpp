@@ -1,7 +1,8 @@
-// The walk to the next and previous document in tree order, and the building of the items
-// compared with the plain way of building them. Both run the test program's own copy of the
-// panel against the stand-in's windows: the walk is reached from the editor only through the
-// tab-navigation override, and the comparison needs to set the tree in memory directly.
+// The walk to the next and previous document in tree order, the tab setting that hiding and
+// showing leave in the configuration, and the building of the items compared with the plain way
+// of building them. They run the test program's own copy of the panel against the stand-in's
+// windows: the walk is reached from the editor only through the tab-navigation override, and the
+// others look at memory the editor cannot see.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "panel/win32/panel.h"
 #include "panel/win32/tree_items.h"
 #include "panel_test_support.h"
+#include "settings/config.h"
 #include "storage/storage.h"
 
 namespace quorvel {
@@ -144,6 +146,30 @@ TEST_F(PanelWalkTest, ABrokenTreeWithOnlyFoldersBeforeAGapEndsTheWalk) {
   host().clearRecords();
   EXPECT_EQ(stepFrom(0, true), buffers[0]);
   EXPECT_EQ(host().countHostCalls(npp::NPPM_ACTIVATEDOC), 1u);
+}
+
+class PanelToggleTest : public InProcessPanelTest {
+ protected:
+  void TearDown() override {
+    InProcessPanelTest::TearDown();
+    resetConfiguration();
+  }
+};
+
+TEST_F(PanelToggleTest, HideAndShowWriteTheTabSettingIntoTheConfiguration) {
+  resetConfiguration();
+  showPanel(storedRoot(json::array()), {});
+  // Creating the panel leaves the setting alone.
+  EXPECT_TRUE(pluginConfig().document.is_null());
+
+  const std::pair<bool, bool> steps[] = {{false, false}, {true, true}, {false, false}, {true, true}};
+  for (const auto& [visible, written] : steps) {
+    togglePanel();
+    EXPECT_EQ(IsWindowVisible(panelWindow()) != FALSE, visible);
+    ASSERT_TRUE(pluginConfig().document.is_object());
+    EXPECT_EQ(pluginConfig().document["QuorvelTabSelected"], written);
+    EXPECT_EQ(tabSelectedSetting().get(), written);
+  }
 }
 
 // --- items built for large and broken trees ------------------------------------------------
