@@ -40,7 +40,7 @@ target_include_directories(Quorvel PRIVATE ${QUORVEL_RC_INCLUDES})
 set_target_properties(Quorvel PROPERTIES PREFIX "" OUTPUT_NAME "Quorvel")
 if(MINGW)
   # Static runtime, undecorated exports and nothing beyond the system DLLs.
-  target_link_options(Quorvel PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--kill-at
+  target_link_options(Quorvel PRIVATE -static -static-libgcc -static-libstdc++ -s -Wl,--kill-at
                       "-Wl,--exclude-all-symbols")
 endif()
 

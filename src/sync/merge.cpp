@@ -3,16 +3,53 @@
 #include "model/renumber.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
+// Every match here used to be a walk of the whole tree or of the whole session list, which made
+// the first show with thousands of documents take most of a second. Each operation now builds
+// hash indexes of its own at the start and keeps them in step with what it changes, so that
+// every answer is the one the plain walk would give: the first hit in traversal order.
 namespace quorvel {
 namespace {
+
+// A text of an entry or session document together with its view, the pair every match goes by.
+template <typename Text>
+struct ViewKey {
+  Text text;
+  std::int32_t view;
+  bool operator==(const ViewKey& other) const { return view == other.view && text == other.text; }
+};
+
+struct ViewKeyHash {
+  template <typename Text>
+  std::size_t operator()(const ViewKey<Text>& key) const {
+    const std::size_t text = std::hash<std::string_view>{}(key.text);
+    return text ^ (std::hash<std::int32_t>{}(key.view) + 0x9e3779b9u + (text << 6) + (text >> 2));
+  }
+};
+
+using TextKey = ViewKey<std::string_view>;  // the texts must outlive the index
+template <typename Value>
+using TextIndex = std::unordered_map<TextKey, Value, ViewKeyHash>;
+using TextSet = std::unordered_set<TextKey, ViewKeyHash>;
+
+template <typename Visit>
+void forEachFile(Coffer& folder, const Visit& visit) {
+  for (VFile& file : folder.fileList) visit(file);
+  for (Coffer& subfolder : folder.folderList) forEachFile(subfolder, visit);
+}
+
+// --- removals --------------------------------------------------------------------------------
 
 // Walks the file entries in the order of allFiles and removes every entry for which
 // shouldRemove answers true, closing its order gap at once. The removal goes through the
 // folder the walk found the entry in, so it always takes the entry itself out even when a
 // damaged tree gives another node the same order; a lookup by order could miss it there.
 template <typename Predicate>
-void removeFilesWhere(Coffer& folder, Predicate& shouldRemove) {
+void removeFilesOneByOne(Coffer& folder, Predicate& shouldRemove) {
   for (std::size_t i = 0; i < folder.fileList.size();) {
     if (!shouldRemove(folder.fileList[i])) {
       ++i;
@@ -26,50 +63,209 @@ void removeFilesWhere(Coffer& folder, Predicate& shouldRemove) {
     adjustGlobalOrdersForFileMove(order, orderBound);
     i -= static_cast<std::size_t>(removedBefore);
   }
-  for (Coffer& subfolder : folder.folderList) removeFilesWhere(subfolder, shouldRemove);
+  for (Coffer& subfolder : folder.folderList) removeFilesOneByOne(subfolder, shouldRemove);
 }
+
+void collectOrders(const Coffer& folder, std::vector<std::int32_t>& orders) {
+  for (const VFile& file : folder.fileList) orders.push_back(file.order);
+  for (const Coffer& subfolder : folder.folderList) {
+    orders.push_back(subfolder.order);
+    collectOrders(subfolder, orders);
+  }
+}
+
+// When no two nodes share an order and none sits at orderBound (which the shift leaves alone),
+// each removal takes out its own entry only and moves every higher order down by one; the
+// removals of a whole pass can then be made in one walk and the gaps closed in a second.
+bool removalsCanBeBatched(const Coffer& root) {
+  std::vector<std::int32_t> orders;
+  collectOrders(root, orders);
+  std::sort(orders.begin(), orders.end());
+  if (!orders.empty() && orders.back() == orderBound) return false;
+  return std::adjacent_find(orders.begin(), orders.end()) == orders.end();
+}
+
+template <typename Predicate>
+void dropFiles(Coffer& folder, Predicate& shouldRemove, std::vector<std::int32_t>& removed) {
+  std::vector<VFile>& list = folder.fileList;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (shouldRemove(list[i])) {
+      removed.push_back(list[i].order);
+      continue;
+    }
+    if (kept != i) list[kept] = std::move(list[i]);
+    ++kept;
+  }
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+  for (Coffer& subfolder : folder.folderList) dropFiles(subfolder, shouldRemove, removed);
+}
+
+// removed is sorted: every node moves down by the number of removed orders below its own.
+void closeOrderGaps(Coffer& folder, const std::vector<std::int32_t>& removed) {
+  const auto moveDown = [&removed](VBase& node) {
+    const auto below = std::lower_bound(removed.begin(), removed.end(), node.order);
+    const auto count = static_cast<std::int32_t>(below - removed.begin());
+    if (count != 0) setNodeOrder(node, node.order - count);
+  };
+  for (VFile& file : folder.fileList) moveDown(file);
+  for (Coffer& subfolder : folder.folderList) {
+    moveDown(subfolder);
+    closeOrderGaps(subfolder, removed);
+  }
+}
+
+template <typename Predicate>
+void removeFilesWhere(Coffer& root, Predicate& shouldRemove) {
+  if (!removalsCanBeBatched(root)) {
+    removeFilesOneByOne(root, shouldRemove);
+    return;
+  }
+  std::vector<std::int32_t> removed;
+  dropFiles(root, shouldRemove, removed);
+  if (removed.empty()) return;
+  std::sort(removed.begin(), removed.end());
+  closeOrderGaps(root, removed);
+}
+
+// --- the three passes ------------------------------------------------------------------------
 
 bool isUntitledEntry(const VFile& entry) { return entry.name == entry.path; }
 
 // Untitled documents have no file to go by: an entry keeps its place only when the session
 // still holds a document of that name in its view.
 void matchUntitledEntries(const std::vector<VFile>& sessionFiles) {
+  TextIndex<const VFile*> firstByName;  // filled at the first untitled entry
   auto unmatched = [&](VFile& entry) {
     if (!isUntitledEntry(entry)) return false;
-    const auto match = std::find_if(sessionFiles.begin(), sessionFiles.end(), [&](const VFile& s) {
-      return s.name == entry.name && s.view == entry.view;
-    });
-    if (match == sessionFiles.end()) return true;
-    entry.backupFilePath = match->backupFilePath;
-    entry.path = match->path;
-    entry.isActive = match->isActive;
+    if (firstByName.empty()) {
+      for (const VFile& document : sessionFiles) {
+        firstByName.try_emplace(TextKey{document.name, document.view}, &document);
+      }
+    }
+    const auto match = firstByName.find(TextKey{entry.name, entry.view});
+    if (match == firstByName.end()) return true;
+    entry.backupFilePath = match->second->backupFilePath;
+    entry.path = match->second->path;
+    entry.isActive = match->second->isActive;
     return false;
   };
   removeFilesWhere(vData.rootCoffer, unmatched);
 }
 
+// The entries of the tree as the document pass finds them. The pass appends to the root's own
+// list, whose entries come before everything inside the folders in traversal order, and it
+// renames entries, so an entry's place in the traversal is kept as a number: its index in the
+// root's own list, else a number after room for every appended entry.
+class DocumentPassIndex {
+ public:
+  struct Slot {
+    std::int64_t place = 0;
+    VFile* entry = nullptr;
+  };
+
+  DocumentPassIndex(Coffer& root, std::size_t appendable)
+      : root_(root),
+        folderPlaces_(static_cast<std::int64_t>(root.fileList.size() + appendable)) {
+    visitInOrder([this](const Slot& slot) {
+      byPath_.try_emplace(TextKey{slot.entry->path, slot.entry->view}, slot);
+    });
+  }
+
+  Slot byPath(const std::string& path, std::int32_t view) const {
+    const auto found = byPath_.find(TextKey{path, view});
+    return found == byPath_.end() ? Slot{} : found->second;
+  }
+
+  // Built at the first question: while every document is found by path it is never needed.
+  Slot byName(const std::string& name, std::int32_t view) {
+    if (!namesIndexed_) {
+      namesIndexed_ = true;
+      visitInOrder([this](const Slot& slot) { insertByName(slot); });
+    }
+    const auto found = byName_.find(NameKey{name, view});
+    return found == byName_.end() || found->second.empty() ? Slot{} : found->second.front();
+  }
+
+  // The entry just appended to the root's own list.
+  void appended(VFile& entry) {
+    const Slot slot{static_cast<std::int64_t>(root_.fileList.size()) - 1, &entry};
+    byPath_.try_emplace(TextKey{entry.path, entry.view}, slot);
+    if (namesIndexed_) insertByName(slot);
+  }
+
+  void rename(const Slot& slot, const std::string& name) {
+    if (namesIndexed_) {
+      std::vector<Slot>& old = byName_[NameKey{slot.entry->name, slot.entry->view}];
+      old.erase(std::lower_bound(old.begin(), old.end(), slot, earlier));
+    }
+    slot.entry->name = name;
+    if (namesIndexed_) insertByName(slot);
+  }
+
+ private:
+  using NameKey = ViewKey<std::string>;  // owns its text: names change during the pass
+
+  static bool earlier(const Slot& a, const Slot& b) { return a.place < b.place; }
+
+  template <typename Visit>
+  void visitInOrder(const Visit& visit) {
+    std::int64_t place = 0;
+    for (VFile& file : root_.fileList) visit(Slot{place++, &file});
+    place = folderPlaces_;
+    for (Coffer& subfolder : root_.folderList) {
+      forEachFile(subfolder, [&](VFile& file) { visit(Slot{place++, &file}); });
+    }
+  }
+
+  void insertByName(const Slot& slot) {
+    std::vector<Slot>& slots = byName_[NameKey{slot.entry->name, slot.entry->view}];
+    slots.insert(std::upper_bound(slots.begin(), slots.end(), slot, earlier), slot);
+  }
+
+  Coffer& root_;
+  const std::int64_t folderPlaces_;
+  // Paths never change during the pass and no entry leaves it, so the first hit stays first.
+  TextIndex<Slot> byPath_;
+  // Every entry of each name, in traversal order.
+  std::unordered_map<NameKey, std::vector<Slot>, ViewKeyHash> byName_;
+  bool namesIndexed_ = false;
+};
+
 void takeSessionDocuments(std::vector<VFile>& sessionFiles) {
   Coffer& root = vData.rootCoffer;
+  // The index holds pointers into the root's list, so appending must not move it.
+  root.fileList.reserve(root.fileList.size() + sessionFiles.size());
+  DocumentPassIndex index(root, sessionFiles.size());
+  // Only the root's own list grows here, each time by an order above all of its files and the
+  // folders' largest, so maxOrder of the root is the order appended last (not below 0 when it
+  // was the first thing in an empty root).
+  std::int32_t largest = maxOrder(root);
+  bool rootWasEmpty = root.fileList.empty() && root.folderList.empty();
   for (VFile& document : sessionFiles) {
-    VFile* entry = findFileByPathAndView(root, document.path, document.view);
-    if (entry == nullptr) entry = findFileByNameAndView(root, document.name, document.view);
-    if (entry == nullptr) {
-      document.order = maxOrder(root) + 1;
+    DocumentPassIndex::Slot slot = index.byPath(document.path, document.view);
+    if (slot.entry == nullptr) slot = index.byName(document.name, document.view);
+    if (slot.entry == nullptr) {
+      document.order = largest + 1;
+      largest = rootWasEmpty ? std::max(document.order, std::int32_t{0}) : document.order;
+      rootWasEmpty = false;
       root.fileList.push_back(document);
+      index.appended(root.fileList.back());
       continue;
     }
+    VFile* entry = slot.entry;
     if (entry->path != document.path) {
-      entry->name = document.name;
+      // Matched by name, so the name is already the document's.
       entry->backupFilePath = document.backupFilePath;
       entry->isActive = document.isActive;
       continue;
     }
     if (entry->backupFilePath != document.backupFilePath) {
-      entry->name = document.name;
+      if (entry->name != document.name) index.rename(slot, document.name);
       entry->backupFilePath = document.backupFilePath;
     }
     entry->isEdited = document.isEdited;
-    entry->view = document.view;
+    entry->view = document.view;  // the same: the match was made in this view
     entry->session = document.session;
     entry->isReadOnly = document.isReadOnly;
     entry->isActive = document.isActive;
@@ -79,11 +275,19 @@ void takeSessionDocuments(std::vector<VFile>& sessionFiles) {
 // Two empty backup paths count as equal, so an entry without one stays whenever its view holds
 // any session document without one.
 void dropEntriesMissingFromSession(const std::vector<VFile>& sessionFiles) {
+  TextSet paths;
+  for (const VFile& document : sessionFiles) paths.insert(TextKey{document.path, document.view});
+  TextSet backupPaths;  // filled when an entry's path is not enough
+  bool backupPathsIndexed = false;
   auto missing = [&](VFile& entry) {
-    return std::none_of(sessionFiles.begin(), sessionFiles.end(), [&](const VFile& s) {
-      return s.view == entry.view &&
-             (s.path == entry.path || s.backupFilePath == entry.backupFilePath);
-    });
+    if (paths.count(TextKey{entry.path, entry.view}) != 0) return false;
+    if (!backupPathsIndexed) {
+      backupPathsIndexed = true;
+      for (const VFile& document : sessionFiles) {
+        backupPaths.insert(TextKey{document.backupFilePath, document.view});
+      }
+    }
+    return backupPaths.count(TextKey{entry.backupFilePath, entry.view}) == 0;
   };
   removeFilesWhere(vData.rootCoffer, missing);
 }
@@ -97,12 +301,25 @@ void reconcileWithSession(std::vector<VFile>& sessionFiles) {
 }
 
 void bindOpenDocuments(const std::vector<OpenDocument>& documents) {
-  Coffer& root = vData.rootCoffer;
+  const auto untitled = [](const OpenDocument& document) {
+    return document.path.find('\\') == std::string::npos;
+  };
+  const bool anyUntitled = std::any_of(documents.begin(), documents.end(), untitled);
+  // Only bufferId changes below, so the first entry of each path and of each name stays first.
+  TextIndex<VFile*> byPath;
+  TextIndex<VFile*> byName;
+  if (!documents.empty()) {
+    forEachFile(vData.rootCoffer, [&](VFile& file) {
+      byPath.try_emplace(TextKey{file.path, file.view}, &file);
+      if (anyUntitled) byName.try_emplace(TextKey{file.name, file.view}, &file);
+    });
+  }
   for (const OpenDocument& document : documents) {
-    const bool untitled = document.path.find('\\') == std::string::npos;
-    VFile* entry = untitled ? findFileByNameAndView(root, document.path, document.view)
-                            : findFileByPathAndView(root, document.path, document.view);
-    if (entry != nullptr && entry->bufferId == 0) entry->bufferId = document.bufferId;
+    const TextIndex<VFile*>& index = untitled(document) ? byName : byPath;
+    const auto found = index.find(TextKey{document.path, document.view});
+    if (found == index.end()) continue;
+    VFile* entry = found->second;
+    if (entry->bufferId == 0) entry->bufferId = document.bufferId;
   }
 }
 

@@ -1,10 +1,11 @@
-// A file system held in memory for the tests of the settings and language code: files with
-// stamps, a record of what was read and replaced, and switches for failures.
+// A file system held in memory for the tests of the settings, language and storage code: files
+// with stamps, a record of what was read, replaced and copied, and switches for failures.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,12 @@ class MemoryFiles final : public FileSystem {
     if (found == files.end()) return std::nullopt;
     return found->second.bytes;
   }
+  // The bytes, or nothing at all for a missing file.
+  std::string textOf(const std::string& path) const { return bytesOf(path).value_or(""); }
 
   std::optional<std::string> readFile(const std::string& path) override {
     reads.push_back(path);
+    if (unreadable.count(path) != 0) return std::nullopt;
     return bytesOf(path);
   }
   bool replaceFile(const std::string& path, std::string_view bytes, std::string& error) override {
@@ -47,14 +51,21 @@ class MemoryFiles final : public FileSystem {
     File& file = files[path];
     file.bytes = std::string(bytes);
     file.stamp = ++clock;
+    unreadable.erase(path);
     return true;
   }
-  bool copyFile(const std::string&, const std::string&, std::string& error) override {
-    error = "not used here";
-    return false;
+  bool copyFile(const std::string& from, const std::string& to, std::string& error) override {
+    ++copyCalls;
+    if (failCopy || files.count(from) == 0) {
+      error = "access denied";
+      return false;
+    }
+    files[to] = files[from];
+    return true;
   }
   PathState pathState(const std::string& path) override {
-    return files.count(path) != 0 ? PathState::present : PathState::missing;
+    return files.count(path) != 0 || unreadable.count(path) != 0 ? PathState::present
+                                                                  : PathState::missing;
   }
   std::optional<std::int64_t> lastWriteTime(const std::string& path) override {
     const auto found = files.find(path);
@@ -66,7 +77,10 @@ class MemoryFiles final : public FileSystem {
   std::map<std::string, File> files;
   std::vector<std::string> reads;
   std::vector<std::string> replaced;
+  std::set<std::string> unreadable;  // present, but reading them fails
+  int copyCalls = 0;
   bool failWrites = false;
+  bool failCopy = false;
   std::int64_t clock = 100;
 };
 
@@ -77,6 +91,8 @@ class DebugLines {
     setDebugOutputSink([this](const std::string& text) { lines.push_back(text); });
   }
   ~DebugLines() { setDebugOutputSink(nullptr); }
+  DebugLines(const DebugLines&) = delete;
+  DebugLines& operator=(const DebugLines&) = delete;
   std::vector<std::string> lines;
 };
 

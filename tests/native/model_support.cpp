@@ -100,11 +100,6 @@ std::string describeTree(const Coffer& folder) {
 TreeItem itemHandle(std::uintptr_t id) { return reinterpret_cast<TreeItem>(id); }
 std::uintptr_t itemId(TreeItem item) { return reinterpret_cast<std::uintptr_t>(item); }
 
-LogRecorder::LogRecorder() {
-  setDebugOutputSink([this](const std::string& text) { lines.push_back(text); });
-}
-LogRecorder::~LogRecorder() { setDebugOutputSink(nullptr); }
-
 std::string logLine(std::string_view message) {
   return std::string(logPrefix) + std::string(message) + "\n";
 }

@@ -1,6 +1,7 @@
 // Helpers shared by the tree, renumbering, integrity and storage tests.
 #pragma once
 
+#include "memory_files.h"
 #include "model/tree.h"
 
 #include <gtest/gtest.h>
@@ -34,14 +35,7 @@ class RecordingSink final : public TreeItemSink {
 };
 
 // Captures every debug line while it lives.
-class LogRecorder {
- public:
-  LogRecorder();
-  ~LogRecorder();
-  LogRecorder(const LogRecorder&) = delete;
-  LogRecorder& operator=(const LogRecorder&) = delete;
-  std::vector<std::string> lines;
-};
+using LogRecorder = fakes::DebugLines;
 
 // The debug line as debugLog writes it.
 std::string logLine(std::string_view message);

@@ -34,7 +34,11 @@ TEST(StandardFileSystem, ReplaceKeepsNoTemporaryAndReportsStates) {
   ASSERT_TRUE(fileSystem().replaceFile(file, "two\r\n", error)) << error;
   EXPECT_EQ(fileSystem().readFile(file).value(), "two\r\n");
   EXPECT_EQ(fileSystem().pathState(file), PathState::present);
-  EXPECT_FALSE(fs::exists(file + ".tmp"));
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir / "a" / "b")) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"x.json"}) << "no temporary file stays behind";
   EXPECT_TRUE(fileSystem().lastWriteTime(file).has_value());
   fs::remove_all(dir);
 }

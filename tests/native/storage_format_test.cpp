@@ -167,7 +167,7 @@ class TextGenerator {
   }
 
   // A member value: mostly of the type the field wants.
-  void member(std::string& text, const std::string& key, bool folder, int depth) {
+  void member(std::string& text, const std::string& key, int depth) {
     text += '"' + key + '"';
     space(text);
     text += ':';
@@ -187,14 +187,13 @@ class TextGenerator {
         if (n > 1) text += ',';
       }
       text += ']';
-    } else if (key == "isExpanded" || key.rfind("is", 0) == 0) {
+    } else if (key.rfind("is", 0) == 0) {  // the flags
       text += random_.chance(50) ? "true" : "false";
     } else if (key == "order" || key == "view" || key == "session") {
       number(text);
     } else {
       string(text);
     }
-    (void)folder;
   }
 
   void object(std::string& text, bool folder, int depth) {
@@ -207,7 +206,7 @@ class TextGenerator {
     for (int n = count; n > 0; --n) {
       space(text);
       const std::string key = folder ? random_.pick(folderKeys) : random_.pick(fileKeys);
-      member(text, key, folder, depth);
+      member(text, key, depth);
       space(text);
       if (n > 1) text += ',';
     }

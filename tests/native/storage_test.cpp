@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,49 +15,6 @@ namespace quorvel::test {
 namespace {
 
 using nlohmann::json;
-
-// Files in memory; writes and copies can be made to fail.
-class MemoryFileSystem final : public FileSystem {
- public:
-  std::optional<std::string> readFile(const std::string& path) override {
-    if (unreadable.count(path) != 0) return std::nullopt;
-    const auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  bool replaceFile(const std::string& path, std::string_view bytes, std::string& error) override {
-    ++replaceCalls;
-    if (failReplace) {
-      error = "disk full";
-      return false;
-    }
-    files[path] = std::string(bytes);
-    unreadable.erase(path);
-    return true;
-  }
-  bool copyFile(const std::string& from, const std::string& to, std::string& error) override {
-    ++copyCalls;
-    if (failCopy || files.count(from) == 0) {
-      error = "access denied";
-      return false;
-    }
-    files[to] = files[from];
-    return true;
-  }
-  PathState pathState(const std::string& path) override {
-    return files.count(path) != 0 || unreadable.count(path) != 0 ? PathState::present
-                                                                  : PathState::missing;
-  }
-  std::optional<std::int64_t> lastWriteTime(const std::string&) override { return std::nullopt; }
-  bool createDirectories(const std::string&, std::string&) override { return true; }
-
-  std::map<std::string, std::string> files;
-  std::set<std::string> unreadable;
-  bool failReplace = false;
-  bool failCopy = false;
-  int replaceCalls = 0;
-  int copyCalls = 0;
-};
 
 const std::string path = "C:\\Users\\u\\AppData\\Roaming\\Notepad++\\plugins\\config\\Quorvel\\"
                          "Coffers-storage.json";
@@ -162,20 +117,20 @@ class Storage : public ModelTest {
     ModelTest::TearDown();
   }
   StoredTree load(const std::string& text) {
-    files.files[path] = text;
+    files.put(path, text);
     return loadStoredTree();
   }
 
-  MemoryFileSystem files;
+  fakes::MemoryFiles files;
 };
 
 TEST_F(Storage, SavedFileHasTheExactBytes) {
   vData.rootCoffer = exampleTree();
   saveTree();
   ASSERT_EQ(files.files.count(path), 1u);
-  EXPECT_EQ(files.files[path], exampleText);
-  EXPECT_NE(files.files[path].back(), '\n');
-  EXPECT_EQ(files.files[path].rfind("\xEF\xBB\xBF", 0), std::string::npos);
+  EXPECT_EQ(files.textOf(path), exampleText);
+  EXPECT_NE(files.textOf(path).back(), '\n');
+  EXPECT_EQ(files.textOf(path).rfind("\xEF\xBB\xBF", 0), std::string::npos);
   EXPECT_TRUE(log.lines.empty());
 }
 
@@ -184,7 +139,7 @@ TEST_F(Storage, SaveSortsTheTreeFirst) {
   vData.rootCoffer.order = -1;
   saveTree();
   EXPECT_EQ(root(), "f0 f3 F1[f2]");
-  const Coffer stored = treeFromDocument(json::parse(files.files[path]));
+  const Coffer stored = treeFromDocument(json::parse(files.textOf(path)));
   EXPECT_EQ(describeTree(stored), "f0 f3 F1[f2]");
 }
 
@@ -252,7 +207,7 @@ TEST_F(Storage, MissingEmptyAndUnparsableFilesGiveAnEmptyTree) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     files.files.clear();
-    if (c.text != nullptr) files.files[path] = c.text;
+    if (c.text != nullptr) files.put(path, c.text);
     EXPECT_EQ(readStorageDocument(), json::parse(c.document));
     const StoredTree stored = loadStoredTree();
     EXPECT_EQ(stored.damaged, c.damaged);
@@ -260,7 +215,7 @@ TEST_F(Storage, MissingEmptyAndUnparsableFilesGiveAnEmptyTree) {
     vData.rootCoffer = stored.tree;
     vData.rootCoffer.order = -1;
     saveTree();
-    EXPECT_EQ(files.files[path], emptyRootText);
+    EXPECT_EQ(files.textOf(path), emptyRootText);
   }
 }
 
@@ -307,6 +262,11 @@ TEST_F(Storage, MembersOfTheWrongTypeAreTakenAsAbsent) {
                                std::to_string(c.wrongTyped) + " in [" + path + "]")}
                          : std::vector<std::string>{};
     EXPECT_EQ(log.lines, expectedLog);
+    // The first save keeps the original beside the file it overwrites.
+    vData.rootCoffer = stored.tree;
+    vData.rootCoffer.order = -1;
+    saveTree();
+    EXPECT_EQ(files.textOf(badPath), c.wrongTyped > 0 ? c.text : "");
   }
   const StoredTree texts = load(R"({"name": "kept", "isExpanded": true, "fileList": [
       {"name": 1, "path": "C:\\p", "isEdited": true, "view": 1, "session": "s"}]})");
@@ -320,32 +280,32 @@ TEST_F(Storage, MembersOfTheWrongTypeAreTakenAsAbsent) {
 }
 
 TEST_F(Storage, DamagedFileIsKeptBesideBeforeTheFirstSaveOnly) {
-  files.files[badPath] = "an older copy";
+  files.put(badPath, "an older copy");
   const std::string damaged = "{\"fileList\": [{\"name\": \"precious\"";
   const StoredTree stored = load(damaged);
   EXPECT_TRUE(stored.damaged);
   EXPECT_EQ(log.lines, std::vector<std::string>{logLine(
                            "Storage file is not valid JSON, starting with an empty tree: [" +
                            path + "]")});
-  EXPECT_EQ(files.files[badPath], "an older copy") << "nothing is copied before a save";
+  EXPECT_EQ(files.textOf(badPath), "an older copy") << "nothing is copied before a save";
 
   log.lines.clear();
   vData.rootCoffer = stored.tree;
   vData.rootCoffer.order = -1;
   saveTree();
-  EXPECT_EQ(files.files[badPath], damaged);
-  EXPECT_EQ(files.files[path], emptyRootText);
+  EXPECT_EQ(files.textOf(badPath), damaged);
+  EXPECT_EQ(files.textOf(path), emptyRootText);
   EXPECT_EQ(log.lines,
             std::vector<std::string>{logLine("Kept a copy of the damaged storage file: [" +
                                              badPath + "]")});
 
   saveTree();
   EXPECT_EQ(files.copyCalls, 1);
-  EXPECT_EQ(files.files[badPath], damaged);
+  EXPECT_EQ(files.textOf(badPath), damaged);
 }
 
 TEST_F(Storage, UnreadableFileIsNotOverwrittenUntilItsCopyIsKept) {
-  files.files[path] = "locked contents";
+  files.put(path, "locked contents");
   files.unreadable.insert(path);
   const StoredTree stored = loadStoredTree();
   EXPECT_TRUE(stored.damaged);
@@ -356,8 +316,8 @@ TEST_F(Storage, UnreadableFileIsNotOverwrittenUntilItsCopyIsKept) {
   files.failCopy = true;
   vData.rootCoffer = exampleTree();
   saveTree();
-  EXPECT_EQ(files.replaceCalls, 0);
-  EXPECT_EQ(files.files[path], "locked contents");
+  EXPECT_TRUE(files.replaced.empty());
+  EXPECT_EQ(files.textOf(path), "locked contents");
   EXPECT_EQ(log.lines, std::vector<std::string>{logLine(
                            "Could not keep a copy of the damaged storage file, not saving: [" +
                            badPath + "] access denied")});
@@ -365,16 +325,16 @@ TEST_F(Storage, UnreadableFileIsNotOverwrittenUntilItsCopyIsKept) {
   files.failCopy = false;
   files.unreadable.clear();
   saveTree();
-  EXPECT_EQ(files.files[badPath], "locked contents");
-  EXPECT_EQ(files.files[path], exampleText);
+  EXPECT_EQ(files.textOf(badPath), "locked contents");
+  EXPECT_EQ(files.textOf(path), exampleText);
 }
 
 TEST_F(Storage, FailedWriteLeavesThePreviousFileAndIsLogged) {
-  files.files[path] = exampleText;
-  files.failReplace = true;
+  files.put(path, exampleText);
+  files.failWrites = true;
   vData.rootCoffer = parseTree("f0 f1");
   saveTree();
-  EXPECT_EQ(files.files[path], exampleText);
+  EXPECT_EQ(files.textOf(path), exampleText);
   EXPECT_EQ(log.lines,
             std::vector<std::string>{logLine("Failed to save the tree: [" + path + "] disk full")});
 }
@@ -383,7 +343,7 @@ TEST_F(Storage, NothingIsWrittenBeforeThePathIsSet) {
   storagePath.clear();
   vData.rootCoffer = parseTree("f1 f0");
   saveTree();
-  EXPECT_EQ(files.replaceCalls, 0);
+  EXPECT_TRUE(files.replaced.empty());
   EXPECT_TRUE(files.files.empty());
   EXPECT_EQ(root(), "f0 f1");
   EXPECT_EQ(readStorageDocument(), json::object());

@@ -115,12 +115,9 @@ TEST_F(SyncTest, DocumentsTheEditorDoesNotHaveOrThatSitAloneInTheSecondViewAreNo
 }
 
 TEST_F(SyncTest, UnboundEntriesAreFoundByNameWhenUntitledAndByExactPathOtherwise) {
-  VFile& untitled = addEntry("new 2", 0);
-  VFile& saved = addEntry("C:\\Docs\\Plan.txt", 0);
-  VFile& secondViewTwin = addEntry("C:\\Docs\\Other.txt", 0, 1);
-  (void)untitled;
-  (void)saved;
-  (void)secondViewTwin;
+  addEntry("new 2", 0);
+  addEntry("C:\\Docs\\Plan.txt", 0);
+  addEntry("C:\\Docs\\Other.txt", 0, 1);  // a second-view entry only
   items.populate(vData.rootCoffer);
 
   struct Case {
@@ -199,7 +196,7 @@ TEST_F(SyncTest, ClosingRemovesTheEntryAndClosesTheGap) {
   EXPECT_EQ(items.describe(), "F:0 b.txt:1");
   expectConsistent();
   EXPECT_EQ(saves(), 2u);
-  EXPECT_EQ(logLines(), std::vector<std::string>(2, prefixed(syncTexts::fileClosed)));
+  EXPECT_EQ(logLines(), std::vector<std::string>(2, logLine(syncTexts::fileClosed)));
   EXPECT_EQ(stored().fileList.at(0).order, 1);
 
   debug.lines.clear();
@@ -249,7 +246,7 @@ TEST_F(SyncTest, RenamesFollowTheEditorOnceReady) {
   debug.lines.clear();
   const BufferId stranger = editor.open("C:\\stranger.txt");
   sync.renameFile(stranger);
-  EXPECT_EQ(logLines(), std::vector<std::string>{prefixed("File not found in vData")});
+  EXPECT_EQ(logLines(), std::vector<std::string>{logLine("File not found in vData")});
   sync.renameFile(0xBAD);  // open nowhere: nothing at all
   EXPECT_EQ(logLines().size(), 1u);
 }

@@ -2,6 +2,7 @@
 
 #include "host/log.h"
 #include "storage/storage.h"
+#include "sync/marks.h"
 
 #include <algorithm>
 
@@ -100,7 +101,7 @@ TreeItem FakeItems::insertFile(VFile& file, TreeItem parent, TreeItem after, boo
   Item& made = items[item];
   made.data = file.order;
   made.text = file.name;
-  made.icon = file.isReadOnly ? (dark ? 5 : 6) : file.isEdited ? 4 : (dark ? 3 : 2);
+  made.icon = fileItemIcon(file.isReadOnly, file.isEdited, false, dark);  // as the panel inserts
   made.secondView = file.view == 1;
   file.treeItem = handleOf(item);
   if (file.isActive) {
@@ -268,10 +269,6 @@ Coffer SyncTest::stored() const {
   const auto bytes = files.bytesOf(testStoragePath);
   if (!bytes) return {};
   return treeFromDocument(nlohmann::json::parse(*bytes));
-}
-
-std::string prefixed(const std::string& message) {
-  return std::string(logPrefix) + message + "\n";
 }
 
 }  // namespace quorvel::test

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "memory_files.h"
+#include "model_support.h"
 #include "model/tree.h"
 #include "sync/documents.h"
 
@@ -115,7 +116,5 @@ class SyncTest : public ::testing::Test {
   FakeItems items{syncSelecting};
   DocumentSync sync{editor, items, currentView, syncSelecting};
 };
-
-std::string prefixed(const std::string& message);
 
 }  // namespace quorvel::test

@@ -91,8 +91,8 @@ TEST_F(SyncViewTest, AMoveWithBothNotificationsLeavesOneEntryInTheTargetViewInPl
   EXPECT_EQ(left->order, 2);
   EXPECT_TRUE(items.item(left->treeItem).secondView);
   EXPECT_EQ(currentView, 1);
-  EXPECT_EQ(logLines(), (std::vector<std::string>{prefixed("REMOVE main"),
-                                                  prefixed("File closed and removed from tree panel")}));
+  EXPECT_EQ(logLines(), (std::vector<std::string>{logLine("REMOVE main"),
+                                                  logLine("File closed and removed from tree panel")}));
   EXPECT_EQ(stored().folderList.at(0).fileList.at(1).view, 1);
 }
 
@@ -106,7 +106,7 @@ TEST_F(SyncViewTest, ClosingTheSecondTabOfACloneKeepsTheMainEntry) {
   EXPECT_EQ(items.describe(), "F:0[a.txt:1 d.txt:2] b.txt:3");
   EXPECT_EQ(findFileByBufferId(vData.rootCoffer, doc)->view, 0);
   EXPECT_EQ(currentView, 0);
-  EXPECT_EQ(logLines().front(), prefixed("REMOVE sub"));
+  EXPECT_EQ(logLines().front(), logLine("REMOVE sub"));
 }
 
 TEST_F(SyncViewTest, AMoveWhoseActivationWasMissedTurnsTheEntryOver) {
@@ -117,7 +117,7 @@ TEST_F(SyncViewTest, AMoveWhoseActivationWasMissedTurnsTheEntryOver) {
   EXPECT_EQ(entry->view, 1);
   EXPECT_EQ(entry->order, 2);
   EXPECT_TRUE(items.item(entry->treeItem).secondView);
-  EXPECT_EQ(logLines(), std::vector<std::string>{prefixed("TOGGLE main to sub")});
+  EXPECT_EQ(logLines(), std::vector<std::string>{logLine("TOGGLE main to sub")});
   EXPECT_EQ(currentView, 1);
 
   editor.addTab(doc, 0);  // and back again
@@ -127,7 +127,7 @@ TEST_F(SyncViewTest, AMoveWhoseActivationWasMissedTurnsTheEntryOver) {
   EXPECT_EQ(entry->order, 2);
   EXPECT_EQ(entry->view, 0);
   EXPECT_FALSE(items.item(entry->treeItem).secondView);
-  EXPECT_EQ(logLines().back(), prefixed("TOGGLE sub to main"));
+  EXPECT_EQ(logLines().back(), logLine("TOGGLE sub to main"));
   EXPECT_EQ(currentView, 0);
   EXPECT_EQ(saves(), 2u);
   expectConsistent();
@@ -139,7 +139,7 @@ TEST_F(SyncViewTest, ACloseForADocumentStillInBothViewsChangesNothing) {
   const std::string before = items.describe();
   sync.resolveViewChange(doc);
   EXPECT_EQ(items.describe(), before);
-  EXPECT_EQ(logLines(), std::vector<std::string>{prefixed("IMPOSSIBLE situation 2")});
+  EXPECT_EQ(logLines(), std::vector<std::string>{logLine("IMPOSSIBLE situation 2")});
   EXPECT_EQ(currentView, 1);
   EXPECT_EQ(items.renders, 1);  // the main entry; the second has none
   EXPECT_EQ(saves(), 1u);

@@ -10,7 +10,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/win32/npp_interface.h"
@@ -255,6 +258,12 @@ class Host {
   void layout();
   void deliver(const Notification& notification);
   void removeTab(BufferId buffer, int view);
+  // Every change of tabs_ and documents_ goes through these, which keep the two lookups below.
+  void pushTab(BufferId buffer, int view);
+  void eraseTab(int view, int index);
+  void storeDocument(BufferId buffer, const std::wstring& path);
+  void forgetDocument(BufferId buffer);
+  void changePath(Document& doc, const std::wstring& path);
   int otherView(int view) const { return view == mainView ? secondView : mainView; }
   Document* mutableDocument(BufferId buffer);
   LRESULT onDocking(UINT message, WPARAM wParam, LPARAM lParam);
@@ -281,6 +290,12 @@ class Host {
 
   std::map<BufferId, Document> documents_;
   std::vector<BufferId> tabs_[2];
+  // The plugin asks for a buffer's tab once per document; with thousands open, a search of the
+  // tab list per question would swamp what a benchmark measures of the plugin.
+  std::unordered_map<BufferId, int> tabPositions_[2];
+  // (path, buffer), so the first pair of a path holds its smallest buffer id: the one a walk of
+  // documents_ finds first.
+  std::set<std::pair<std::wstring, BufferId>> buffersByPath_;
   int active_[2] = {-1, -1};
   int currentView_ = mainView;
   BufferId nextBuffer_ = 0x00A10000;

@@ -48,17 +48,47 @@ Document* Host::mutableDocument(BufferId buffer) {
 }
 
 BufferId Host::findBuffer(const std::wstring& path) const {
-  for (const auto& [id, doc] : documents_) {
-    if (doc.path == path) return id;
-  }
-  return 0;
+  auto found = buffersByPath_.lower_bound({path, 0});
+  return found != buffersByPath_.end() && found->first == path ? found->second : 0;
 }
 
 std::optional<int> Host::tabIndex(BufferId buffer, int v) const {
   requireView(v);
-  auto found = std::find(tabs_[v].begin(), tabs_[v].end(), buffer);
-  if (found == tabs_[v].end()) return std::nullopt;
-  return static_cast<int>(found - tabs_[v].begin());
+  auto found = tabPositions_[v].find(buffer);
+  if (found == tabPositions_[v].end()) return std::nullopt;
+  return found->second;
+}
+
+void Host::pushTab(BufferId buffer, int v) {
+  tabs_[v].push_back(buffer);
+  tabPositions_[v][buffer] = static_cast<int>(tabs_[v].size()) - 1;
+}
+
+void Host::eraseTab(int v, int index) {
+  tabPositions_[v].erase(tabs_[v][static_cast<std::size_t>(index)]);
+  tabs_[v].erase(tabs_[v].begin() + index);
+  for (std::size_t i = static_cast<std::size_t>(index); i < tabs_[v].size(); ++i) {
+    tabPositions_[v][tabs_[v][i]] = static_cast<int>(i);
+  }
+}
+
+void Host::storeDocument(BufferId buffer, const std::wstring& path) {
+  if (documents_.emplace(buffer, newDocument(buffer, path)).second) {
+    buffersByPath_.emplace(path, buffer);
+  }
+}
+
+void Host::forgetDocument(BufferId buffer) {
+  auto found = documents_.find(buffer);
+  if (found == documents_.end()) return;
+  buffersByPath_.erase({found->second.path, buffer});
+  documents_.erase(found);
+}
+
+void Host::changePath(Document& doc, const std::wstring& path) {
+  buffersByPath_.erase({doc.path, doc.id});
+  doc.path = path;
+  buffersByPath_.emplace(path, doc.id);
 }
 
 LRESULT Host::positionOf(BufferId buffer, int firstView) const {
@@ -75,8 +105,8 @@ BufferId Host::addDocument(const std::wstring& path, int v) {
   BufferId existing = findBuffer(path);
   if (existing != 0 && tabIndex(existing, v)) return existing;
   BufferId id = existing != 0 ? existing : (nextBuffer_ += 0x40);
-  documents_.emplace(id, newDocument(id, path));
-  tabs_[v].push_back(id);
+  storeDocument(id, path);
+  pushTab(id, v);
   active_[v] = static_cast<int>(tabs_[v].size()) - 1;
   currentView_ = v;
   refreshViews();
@@ -92,8 +122,8 @@ BufferId Host::openFile(const std::wstring& path, int v, bool activationInside) 
   }
   BufferId id = nextBuffer_ += 0x40;
   notify(npp::NPPN_FILEBEFOREOPEN, id);
-  documents_.emplace(id, newDocument(id, path));
-  tabs_[v].push_back(id);
+  storeDocument(id, path);
+  pushTab(id, v);
   active_[v] = static_cast<int>(tabs_[v].size()) - 1;
   currentView_ = v;
   refreshViews();
@@ -115,7 +145,7 @@ void Host::activate(BufferId buffer, int v) {
 void Host::removeTab(BufferId buffer, int v) {
   auto index = tabIndex(buffer, v);
   if (!index) throw std::invalid_argument("the buffer is not open in that view");
-  tabs_[v].erase(tabs_[v].begin() + *index);
+  eraseTab(v, *index);
   int& active = active_[v];
   if (tabs_[v].empty()) {
     active = -1;
@@ -124,7 +154,7 @@ void Host::removeTab(BufferId buffer, int v) {
   } else if (*index < active) {
     --active;
   }
-  if (!tabIndex(buffer, otherView(v))) documents_.erase(buffer);
+  if (!tabIndex(buffer, otherView(v))) forgetDocument(buffer);
   refreshViews();
 }
 
@@ -150,14 +180,14 @@ void Host::closeEverywhere(BufferId buffer) {
 }
 
 void Host::rename(BufferId buffer, const std::wstring& newPath) {
-  mutableDocument(buffer)->path = newPath;
+  changePath(*mutableDocument(buffer), newPath);
   refreshViews();
   notify(npp::NPPN_FILERENAMED, buffer);
 }
 
 void Host::save(BufferId buffer, const std::wstring& newPath) {
   Document* doc = mutableDocument(buffer);
-  if (!newPath.empty()) doc->path = newPath;
+  if (!newPath.empty()) changePath(*doc, newPath);
   doc->atSavePoint = true;
   doc->backupPath.clear();
   refreshViews();
@@ -167,7 +197,7 @@ void Host::save(BufferId buffer, const std::wstring& newPath) {
 void Host::cloneToOtherView(BufferId buffer, int fromView) {
   if (!tabIndex(buffer, fromView)) throw std::invalid_argument("the buffer is not open there");
   int target = otherView(fromView);
-  if (!tabIndex(buffer, target)) tabs_[target].push_back(buffer);
+  if (!tabIndex(buffer, target)) pushTab(buffer, target);
   activate(buffer, target);
 }
 

@@ -93,7 +93,12 @@ TEST_F(DispatchTest, NotificationsFromOtherWindowsAreIgnored) {
       {"update from the second view", view1, npp::SCN_UPDATEUI, 0, true, 0, secondView},
       {"update from the host", host_, npp::SCN_UPDATEUI, 0, false, 0, none},
       {"update from another window", stranger, npp::SCN_UPDATEUI, 0, false, 0, none},
-      {"save point from the main view", view0, npp::SCN_SAVEPOINTLEFT, 0, true, 0, mainView},
+      {"save point left in the main view", view0, npp::SCN_SAVEPOINTLEFT, 0, true, 0, mainView},
+      {"save point reached in the second view", view1, npp::SCN_SAVEPOINTREACHED, 0, true, 0,
+       secondView},
+      {"modification in the main view", view0, npp::SCN_MODIFIED, 0, true, 0, mainView},
+      {"zoom in the second view", view1, npp::SCN_ZOOM, 0, true, 0, secondView},
+      {"unknown code from a view", view0, 2999, 0, false, 0, none},
       {"unknown code from the host", host_, 1999, buffer, false, 0, none},
       {"global modification of the shown buffer", reinterpret_cast<void*>(buffer),
        npp::NPPN_GLOBALMODIFIED, 0, true, npp::NPPM_GETCURRENTDOCINDEX, mainView},
@@ -124,6 +129,26 @@ TEST_F(DispatchTest, NotificationsFromOtherWindowsAreIgnored) {
       }
     }
   }
+}
+
+// A change of the host's theme re-themes the panel once it exists; a change of its language
+// reads the language files again.
+TEST_F(DispatchTest, ThemeAndLanguageChangesReachThePanelAndTheTexts) {
+  loadPlugin();
+  host().clearRecords();
+  host().changeDarkMode(true);
+  EXPECT_TRUE(host().themeRequests().empty()) << "no panel yet";
+
+  host().runCommand(0);
+  host().clearRecords();
+  host().changeDarkMode(false);
+  ASSERT_EQ(host().themeRequests().size(), 1u);
+  EXPECT_EQ(host().themeRequests()[0].flags, static_cast<WPARAM>(npp::darkModeThemeOnChange));
+  EXPECT_EQ(host().themeRequests()[0].window, host().panel());
+
+  log().clear();
+  host().changeNativeLanguage("turkish.xml");
+  EXPECT_TRUE(log().contains(standin::LogCapture::logLine("Native Lang file name: [turkish.xml]")));
 }
 
 // An activation between NPPN_FILEBEFOREOPEN and NPPN_FILEOPENED is not handled; NPPN_FILEOPENED

@@ -10,6 +10,10 @@
 #include "host/win32/host_context.h"
 #include "standin.h"
 
+// The outer frame, compiled apart with structured-exception support (host/win32/seh).
+extern "C" int quorvelRunInStructuredFrame(long long (*body)(void* context), void* context,
+                                           long long* result);
+
 namespace quorvel {
 namespace {
 
@@ -146,6 +150,22 @@ TEST(FaultGuard, PassesTheProcedureAnswerThroughWhenNothingFails) {
   EXPECT_EQ(runGuardedDialogProc(&faultyPanelProc, panel, WM_NULL, 0, 0), FALSE);
   EXPECT_EQ(pings, 1);
   DestroyWindow(panel);
+}
+
+// The frame on its own: a body that returns hands its result through, a real access violation
+// is caught and reported, and the result is left alone.
+TEST(StructuredFrame, PassesAResultThroughAndCatchesAnAccessViolation) {
+  long long result = 0;
+  EXPECT_EQ(quorvelRunInStructuredFrame([](void* context) -> long long {
+              return *static_cast<long long*>(context) + 1;
+            }, &result, &result), 0);
+  EXPECT_EQ(result, 1);
+
+  result = 7;
+  EXPECT_EQ(quorvelRunInStructuredFrame([](void*) -> long long {
+              return *static_cast<volatile int*>(nullptr);
+            }, nullptr, &result), 1);
+  EXPECT_EQ(result, 7);
 }
 
 }  // namespace

@@ -120,7 +120,11 @@ TEST_F(ConfigOnWindows, UnchangedFileIsSavedWithoutAQuestion) {
   EXPECT_TRUE(boxes.seen.empty());
   const std::string saved = TempTree::read(configFile());
   EXPECT_NE(saved.find("\"extra\": [\n        1,\n        2\n    ]"), std::string::npos) << saved;
-  EXPECT_FALSE(std::filesystem::exists(configFile().wstring() + L".tmp"));
+  std::vector<std::wstring> left;
+  for (const auto& entry : std::filesystem::directory_iterator(configFolder)) {
+    left.push_back(entry.path().filename().wstring());
+  }
+  EXPECT_EQ(left, std::vector<std::wstring>{L"Quorvel.json"}) << "no temporary file stays behind";
 }
 
 }  // namespace

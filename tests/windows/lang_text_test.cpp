@@ -116,12 +116,17 @@ TEST_F(LanguagesOnWindows, HostCommandNamesAndUserShortcuts) {
 }
 
 TEST(KeyName, NamesTheDedicatedKeysNotTheirKeypadTwins) {
-  const std::wstring pageDown = keyName(VK_NEXT);
-  EXPECT_NE(pageDown, L"Unknown");
-  const UINT scanCode = MapVirtualKeyW(VK_NEXT, MAPVK_VK_TO_VSC);
-  wchar_t keypad[64] = {};
-  GetKeyNameTextW(static_cast<LONG>(scanCode << 16), keypad, 64);
-  EXPECT_NE(pageDown, keypad) << "Page Down must not be named as keypad 3";
+  // The ten keys that share their scan code with a key of the numeric keypad.
+  for (const UINT key : {VK_PRIOR, VK_NEXT, VK_END, VK_HOME, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN,
+                         VK_INSERT, VK_DELETE}) {
+    SCOPED_TRACE(key);
+    const std::wstring name = keyName(key);
+    EXPECT_NE(name, L"Unknown");
+    const UINT scanCode = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+    wchar_t keypad[64] = {};
+    GetKeyNameTextW(static_cast<LONG>(scanCode << 16), keypad, 64);
+    EXPECT_NE(name, keypad) << "named as its keypad twin";
+  }
   EXPECT_EQ(keyName(0x41), L"A");
   EXPECT_EQ(keyName(0), L"Unknown");
 }

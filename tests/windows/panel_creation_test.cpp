@@ -42,6 +42,22 @@ TEST_F(PanelCreationTest, FirstShowWithNothingStoredRegistersAnEmptyPanelWithThe
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 0);
   EXPECT_EQ(SendMessageW(tree, TVM_GETITEMHEIGHT, 0, 0), 20);
+  // Buttons, lines at the root, the selection always shown, full-row selection, no horizontal
+  // scrolling.
+  EXPECT_EQ(GetWindowLongW(tree, GWL_STYLE) & 0xFFFF, 0x9025);
+  // One list of the eight 16 x 16 icons serves as the normal and the state images.
+  const auto imageList = [tree](WPARAM which) {
+    return reinterpret_cast<HIMAGELIST>(SendMessageW(tree, TVM_GETIMAGELIST, which, 0));
+  };
+  const HIMAGELIST images = imageList(TVSIL_NORMAL);
+  ASSERT_NE(images, nullptr);
+  EXPECT_EQ(imageList(TVSIL_STATE), images);
+  EXPECT_EQ(ImageList_GetImageCount(images), 8);
+  int iconWidth = 0;
+  int iconHeight = 0;
+  ASSERT_TRUE(ImageList_GetIconSize(images, &iconWidth, &iconHeight));
+  EXPECT_EQ(iconWidth, 16);
+  EXPECT_EQ(iconHeight, 16);
 
   // The first save writes the empty root over the missing file.
   const json stored = storedTree();

@@ -55,7 +55,7 @@ class InProcessPanelTest : public standin::StandinTest {
     togglePanel();
     ASSERT_NE(panelTreeView(), nullptr);
     for (VFile* file : allFiles(vData.rootCoffer)) {
-      file->bufferId = host().findBuffer(wide(file->path));
+      file->bufferId = host().findBuffer(toWide(file->path));
     }
     vData.pluginReady = true;
   }
@@ -172,6 +172,34 @@ TEST_F(PanelToggleTest, HideAndShowWriteTheTabSettingIntoTheConfiguration) {
   }
 }
 
+// Every item is found by its node's order and reads back its image and order; an item that
+// cannot be read gives -1 and zeros.
+TEST_F(PanelWalkTest, ItemsAreFoundAndReadByTheirOrder) {
+  showPanel(storedRoot(json::array({storedFile(paths[0], 0), storedFile(paths[2], 3)}),
+                       json::array({storedFolder("F", 1, json::array({storedFile(paths[1], 2)}))})),
+            {{paths[0]}, {paths[1]}, {paths[2]}});
+  HWND tree = panelTreeView();
+  const std::vector<ShownItem> items = shownItems(tree);
+  ASSERT_EQ(items.size(), 4u);
+  for (const ShownItem& shown : items) {
+    SCOPED_TRACE(toUtf8(shown.text));
+    const auto order = static_cast<std::int32_t>(shown.data);
+    EXPECT_EQ(findItemByOrder(tree, TVI_ROOT, order), shown.item);
+    EXPECT_EQ(itemOrder(shown.item), order);
+    const ItemReading reading = readItem(tree, shown.item);
+    EXPECT_EQ(reading.data, order);
+    EXPECT_EQ(reading.image, shown.image);
+    EXPECT_EQ(isFolderImage(reading.image), shown.text == L"F");
+  }
+  EXPECT_EQ(findItemByOrder(tree, items[1].item, 2), items[2].item) << "below a folder";
+  EXPECT_EQ(findItemByOrder(tree, items[1].item, 3), nullptr) << "not below the folder";
+  EXPECT_EQ(findItemByOrder(tree, TVI_ROOT, 4), nullptr);
+  EXPECT_EQ(itemOrder(nullptr), -1);
+  const ItemReading none = readItem(tree, nullptr);
+  EXPECT_EQ(none.image, 0);
+  EXPECT_EQ(none.data, 0);
+}
+
 // --- items built for large and broken trees ------------------------------------------------
 
 // The items as the plain walk over the lists builds them, one lookup per order.
@@ -275,7 +303,7 @@ void fillRandomly(Coffer& folder, std::mt19937& random, int depth, std::int32_t&
 std::vector<std::string> itemsWithMarks(HWND tree) {
   std::vector<std::string> lines;
   for (const ShownItem& item : shownItems(tree)) {
-    lines.push_back(std::string(static_cast<std::size_t>(item.depth), ' ') + utf8(item.text) +
+    lines.push_back(std::string(static_cast<std::size_t>(item.depth), ' ') + toUtf8(item.text) +
                     " #" + std::to_string(item.data) + " i" + std::to_string(item.image) + " s" +
                     std::to_string(item.stateImage));
   }

@@ -56,7 +56,7 @@ TEST_P(PanelIconTest, EachEntryShowsItsMarks) {
   };
   ASSERT_EQ(items.size(), std::size(expected));
   for (std::size_t i = 0; i < items.size(); ++i) {
-    SCOPED_TRACE(utf8(expected[i].text));
+    SCOPED_TRACE(toUtf8(expected[i].text));
     EXPECT_EQ(items[i].text, expected[i].text);
     EXPECT_EQ(items[i].image, expected[i].image);
     EXPECT_EQ(items[i].stateImage, expected[i].stateImage);

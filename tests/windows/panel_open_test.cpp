@@ -91,7 +91,7 @@ TEST_F(PanelOpenTest, ClickingAFileActivatesItInItsViewAndHandsTheKeyboardToTheE
     selectItem(tree, itemAt(step.item));
     EXPECT_EQ(host().currentView(), step.view);
     EXPECT_EQ(host().activeBuffer(step.view), *step.buffer);
-    EXPECT_TRUE(log().contains(standin::LogCapture::logLine("Opening file: [" + utf8(*step.path) + "]")));
+    EXPECT_TRUE(log().contains(standin::LogCapture::logLine("Opening file: [" + toUtf8(*step.path) + "]")));
     // The focus is posted, so it arrives once the editor's message loop runs.
     EXPECT_EQ(host().focusMessages(step.view), 0);
     host().pumpMessages();
@@ -124,7 +124,7 @@ TEST_F(PanelOpenTest, EntriesWithNothingBehindThemOpenNothingAndSayWhy) {
   const Case cases[] = {
       {"nameless #2", {"File has empty path, cannot open"}},
       {"not open.txt #5",
-       {standin::LogCapture::logLine("Opening file: [" + utf8(notOpen) + "]"),
+       {standin::LogCapture::logLine("Opening file: [" + toUtf8(notOpen) + "]"),
         standin::LogCapture::logLine("docOrder is -1")}},
       {"stale", {"File not found in rootCoffer"}},
   };

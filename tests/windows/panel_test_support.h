@@ -10,33 +10,16 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "host/win32/text.h"
 #include "resources/resource_ids.h"
 #include "standin.h"
 
 namespace quorvel::paneltest {
 
 using nlohmann::json;
-
-inline std::string utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size,
-                      nullptr, nullptr);
-  return result;
-}
-
-inline std::wstring wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0);
-  std::wstring result(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size);
-  return result;
-}
 
 inline std::wstring lastComponent(const std::wstring& path) {
   const auto cut = path.find_last_of(L"\\/");
@@ -46,8 +29,8 @@ inline std::wstring lastComponent(const std::wstring& path) {
 // A stored document as the storage file holds it.
 inline json storedFile(const std::wstring& path, int order, int view = 0) {
   return {{"backupFilePath", ""}, {"isActive", false}, {"isEdited", false},
-          {"isReadOnly", false},  {"name", utf8(lastComponent(path))},
-          {"order", order},       {"path", utf8(path)},
+          {"isReadOnly", false},  {"name", toUtf8(lastComponent(path))},
+          {"order", order},       {"path", toUtf8(path)},
           {"session", 0},         {"view", view}};
 }
 
@@ -62,8 +45,10 @@ inline json storedRoot(json files, json folders = json::array()) {
   return storedFolder("", -1, std::move(files), std::move(folders));
 }
 
-// One document of the session file.
+// One document of the session file: {path}, {path, backup} or {path, backup, read-only}.
 struct SessionDocument {
+  SessionDocument(std::wstring path, std::wstring backupPath = {}, bool readOnly = false)
+      : path(std::move(path)), backupPath(std::move(backupPath)), readOnly(readOnly) {}
   std::wstring path;
   std::wstring backupPath;
   bool readOnly = false;
@@ -86,8 +71,8 @@ inline std::string sessionXml(const std::vector<SessionDocument>& mainView,
   auto view = [](const char* tag, const std::vector<SessionDocument>& docs, int active) {
     std::string text = std::string("    <") + tag + " activeIndex=\"" + std::to_string(active) + "\">\n";
     for (const SessionDocument& doc : docs) {
-      text += "        <File filename=\"" + xmlEscaped(utf8(doc.path)) + "\" backupFilePath=\"" +
-              xmlEscaped(utf8(doc.backupPath)) + "\" userReadOnly=\"" +
+      text += "        <File filename=\"" + xmlEscaped(toUtf8(doc.path)) + "\" backupFilePath=\"" +
+              xmlEscaped(toUtf8(doc.backupPath)) + "\" userReadOnly=\"" +
               (doc.readOnly ? "yes" : "no") + "\" />\n";
     }
     return text + "    </" + tag + ">\n";
@@ -162,7 +147,7 @@ inline const ShownItem* findShown(const std::vector<ShownItem>& items, const std
 inline std::vector<std::string> outline(const std::vector<ShownItem>& items) {
   std::vector<std::string> lines;
   for (const ShownItem& item : items) {
-    lines.push_back(std::string(static_cast<std::size_t>(item.depth) * 2, ' ') + utf8(item.text) +
+    lines.push_back(std::string(static_cast<std::size_t>(item.depth) * 2, ' ') + toUtf8(item.text) +
                     " #" + std::to_string(item.data));
   }
   return lines;

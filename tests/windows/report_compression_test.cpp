@@ -11,6 +11,7 @@
 #include "diagnostics/win32/compressor.h"
 #include "diagnostics/win32/version_text.h"
 #include "host.h"
+#include "report_test_support.h"
 
 namespace quorvel {
 namespace {
@@ -130,12 +131,7 @@ TEST(ReportCompression, AMissingLibraryOrEntryPointLeavesTheBytesAsTheyAre) {
     EXPECT_EQ(compressReport(json, library), json);
   }
 
-  HMODULE cabinet = LoadLibraryW(L"Cabinet.dll");
-  const bool hasApi = cabinet != nullptr &&
-                      GetProcAddress(cabinet, "CreateCompressor") != nullptr &&
-                      GetProcAddress(cabinet, "Compress") != nullptr &&
-                      GetProcAddress(cabinet, "CloseCompressor") != nullptr;
-  if (cabinet != nullptr) FreeLibrary(cabinet);
+  const bool hasApi = reporttest::systemHasCompressionApi();
   CabinetCompressor system;
   const std::string result = system.compress(json);
   if (hasApi) {

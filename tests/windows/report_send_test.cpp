@@ -149,13 +149,7 @@ TEST_F(SendReportTest, ACompressionErrorIsShownOverTheDialogWhichStaysOpen) {
 
 // Wine's Cabinet.dll has no Compression API, so there the report carries the plain JSON.
 TEST_F(ReportDialogTest, WithoutTheCompressionApiTheLinkCarriesThePlainJson) {
-  HMODULE cabinet = LoadLibraryW(L"Cabinet.dll");
-  const bool hasApi = cabinet != nullptr &&
-                      GetProcAddress(cabinet, "CreateCompressor") != nullptr &&
-                      GetProcAddress(cabinet, "Compress") != nullptr &&
-                      GetProcAddress(cabinet, "CloseCompressor") != nullptr;
-  if (cabinet != nullptr) FreeLibrary(cabinet);
-  if (hasApi) GTEST_SKIP() << "this system's Cabinet.dll compresses";
+  if (systemHasCompressionApi()) GTEST_SKIP() << "this system's Cabinet.dll compresses";
 
   const INT_PTR result = openReport([](HWND dialog) -> std::optional<INT_PTR> {
     standin::clickButton(dialog, IDC_CORRUPTION_SEND_EMAIL);

@@ -1,6 +1,8 @@
 // Decoding helpers for the report tests: they read a link back the way its receiver would.
 #pragma once
 
+#include <windows.h>
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -8,6 +10,17 @@
 #include <string_view>
 
 namespace quorvel::reporttest {
+
+// Whether this system's Cabinet.dll has the Compression API (Wine's has not).
+inline bool systemHasCompressionApi() {
+  HMODULE cabinet = LoadLibraryW(L"Cabinet.dll");
+  const bool hasApi = cabinet != nullptr &&
+                      GetProcAddress(cabinet, "CreateCompressor") != nullptr &&
+                      GetProcAddress(cabinet, "Compress") != nullptr &&
+                      GetProcAddress(cabinet, "CloseCompressor") != nullptr;
+  if (cabinet != nullptr) FreeLibrary(cabinet);
+  return hasApi;
+}
 
 inline bool isUnreservedLinkCharacter(wchar_t c) {
   return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||

@@ -38,7 +38,7 @@ TEST_F(SyncDocumentsTest, OpeningSwitchingClosingAndRenamingKeepPanelAndFileInSt
   EXPECT_EQ(selectedText(), L"c.txt");
   EXPECT_EQ(storedOutline(), shown());
   const json storedC = storedFiles().back();
-  EXPECT_EQ(storedC["path"], utf8(c));
+  EXPECT_EQ(storedC["path"], toUtf8(c));
   EXPECT_EQ(storedC["isActive"], true);
   EXPECT_EQ(storedC["session"], 0);
   EXPECT_EQ(storedC["view"], 0);
@@ -69,7 +69,7 @@ TEST_F(SyncDocumentsTest, OpeningSwitchingClosingAndRenamingKeepPanelAndFileInSt
   const std::wstring renamed = docPath(L"renamed.txt");
   host().rename(bufC, renamed);
   EXPECT_EQ(shown(), (Lines{"a.txt #0", "Work #1", "renamed.txt #2", "new 1 #3"}));
-  EXPECT_EQ(storedFiles()[1]["path"], utf8(renamed));
+  EXPECT_EQ(storedFiles()[1]["path"], toUtf8(renamed));
   EXPECT_EQ(storedOutline(), shown());
   EXPECT_EQ(log().outputs(), (Lines{renamedRaw}));
 

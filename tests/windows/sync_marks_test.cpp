@@ -84,7 +84,7 @@ TEST_F(SyncMarksTest, SavePointsBackupsReadOnlyAndSavesShowOnTheEntries) {
   EXPECT_EQ(selectedItem(), selectedBefore);
   const std::vector<json> files = storedFiles();
   for (int i : {1, 2}) {
-    EXPECT_EQ(files[static_cast<std::size_t>(i)]["path"], utf8(saved));
+    EXPECT_EQ(files[static_cast<std::size_t>(i)]["path"], toUtf8(saved));
     EXPECT_EQ(files[static_cast<std::size_t>(i)]["name"], "draft.txt");
     EXPECT_EQ(files[static_cast<std::size_t>(i)]["backupFilePath"], "");
     EXPECT_EQ(files[static_cast<std::size_t>(i)]["isEdited"], false);
@@ -129,7 +129,7 @@ TEST_F(SyncMarksTest, ANameTooLongForTheItemBufferIsCutBeforeAWholeCharacter) {
 
   EXPECT_EQ(items().at(0).text, std::wstring(253, L'n') + L"\u2026");
   EXPECT_EQ(items().at(0).image, edited);
-  EXPECT_EQ(storedFiles().at(0)["name"], utf8(longName));  // the tree keeps the whole name
+  EXPECT_EQ(storedFiles().at(0)["name"], toUtf8(longName));  // the tree keeps the whole name
 
   const std::wstring fits(255, L'f');
   host().rename(buffer, L"C:\\long\\" + fits);

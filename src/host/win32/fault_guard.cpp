@@ -1,6 +1,5 @@
 #include "host/win32/fault_guard.h"
 
-#include "host/win32/seams.h"
 #include "panel/win32/panel.h"
 
 // Compiled apart with structured-exception support: runs body and answers 0, or answers 1 when a

@@ -7,6 +7,7 @@
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "host/win32/seams.h"
+#include "host/win32/windows_file_system.h"
 #include "lang/win32/command_labels.h"
 #include "lang/win32/languages_win.h"
 #include "model/tree.h"
@@ -56,6 +57,7 @@ void onProcessAttach(HINSTANCE module) {
   fileOpening = false;
   shuttingDown = true;
   installDebuggerOutput();
+  installWindowsFileSystem();
 }
 
 void onSetInfo(const npp::NppData& data) {

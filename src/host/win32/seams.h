@@ -1,16 +1,10 @@
 // Handlers that the commands and the notification dispatch call but that belong to other
-// subsystems: the panel, document synchronisation, settings, the about dialog. Until their code
+// subsystems: the panel font and menu, the settings and the about dialog. Until their code
 // exists each has a do-nothing body in seams.cpp; the subsystem that takes one over declares it
 // in its own header and deletes it from here and from seams.cpp.
 #pragma once
 
 #include <windows.h>
-
-#include <cstdint>
-
-// Taken over: the document handlers are declared with their code; callers that include this
-// header keep finding them.
-#include "sync/win32/document_sync.h"
 
 namespace quorvel {
 

@@ -190,11 +190,15 @@ void layoutPanel() {
   const int width = std::max(2 * (host.right - host.left) / 3, 200L);
   const int height = std::max(host.bottom - host.top - 100, 150L);
   SetWindowPos(panel, nullptr, 0, 0, width, height, flags);
-  if (treePanel.tree == nullptr) return;
+  fitTreeToPanel();
+}
+
+void fitTreeToPanel() {
+  if (treePanel.window == nullptr || treePanel.tree == nullptr) return;
   RECT client{};
-  GetClientRect(panel, &client);
+  GetClientRect(treePanel.window, &client);
   SetWindowPos(treePanel.tree, nullptr, 0, 0, client.right - client.left,
-               client.bottom - client.top, flags);
+               client.bottom - client.top, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
   InvalidateRect(treePanel.tree, nullptr, TRUE);
   UpdateWindow(treePanel.tree);
 }

@@ -29,9 +29,6 @@ LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM
 // Points the docking record's name at the localised "IDM_PLUGIN_TITLE" and tells the host.
 void refreshDockingTitle(HWND panel);
 
-// The item under the mouse pointer, null when none.
-HTREEITEM panelHotItem();
-
 // The editor's default-style colours that the panel paints its rows with.
 struct EditorColours {
   COLORREF text = RGB(0, 0, 0);
@@ -39,7 +36,6 @@ struct EditorColours {
 };
 // Reads style 32 of the current editing view and applies it to the tree view.
 void applyEditorColours();
-const EditorColours& panelColours();
 
 // The colours of one row, as the panel paints it.
 struct RowColours {

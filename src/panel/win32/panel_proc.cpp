@@ -85,13 +85,7 @@ INT_PTR onInitDialog(HWND panel) {
 }
 
 INT_PTR onSize() {
-  if (treePanel.tree == nullptr || treePanel.window == nullptr) return TRUE;
-  RECT client{};
-  GetClientRect(treePanel.window, &client);
-  SetWindowPos(treePanel.tree, nullptr, 0, 0, client.right - client.left,
-               client.bottom - client.top, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
-  InvalidateRect(treePanel.tree, nullptr, TRUE);
-  UpdateWindow(treePanel.tree);
+  fitTreeToPanel();
   return TRUE;
 }
 
@@ -217,8 +211,6 @@ LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM
   return CallWindowProcW(previous, tree, message, wParam, lParam);
 }
 
-HTREEITEM panelHotItem() { return treePanel.hotItem; }
-
 void applyEditorColours() {
   HWND view = viewWindow(currentScintillaView());
   treePanel.colours.background =
@@ -229,8 +221,6 @@ void applyEditorColours() {
   SendMessageW(treePanel.tree, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(treePanel.colours.background));
   SendMessageW(treePanel.tree, TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(treePanel.colours.text));
 }
-
-const EditorColours& panelColours() { return treePanel.colours; }
 
 RowColours rowColours(const EditorColours& editor, bool selected, bool hot) {
   const bool dark = brightness(editor.background) < 128;

@@ -39,4 +39,8 @@ extern TreePanel treePanel;
 // Makes the tree view the one the model's order changes go to (null: none).
 void attachTreeView(HWND tree);
 
+// Sizes the tree view to the panel's whole client area and repaints it at once; the last step
+// of layoutPanel and all of WM_SIZE.
+void fitTreeToPanel();
+
 }  // namespace quorvel

@@ -5,8 +5,10 @@
 
 #include "host/log.h"
 #include "host/win32/host_context.h"
+#include "host/win32/text.h"
 #include "panel/win32/panel.h"
 #include "resources/resource_ids.h"
+#include "sync/marks.h"
 
 namespace quorvel {
 namespace {
@@ -15,7 +17,6 @@ namespace {
 class ImageListOwner {
  public:
   ~ImageListOwner() { reset(nullptr); }
-  HIMAGELIST get() const { return list_; }
   void reset(HIMAGELIST list) {
     if (list_ != nullptr) ImageList_Destroy(list_);
     list_ = list;
@@ -32,6 +33,11 @@ std::array<int, iconCount> iconIndices = {-1, -1, -1, -1, -1, -1, -1, -1};
 constexpr std::array<int, iconCount> iconResources = {
     0, IDI_FOLDER, IDI_FILE_LIGHT, IDI_FILE_DARK, IDI_FILE_EDITED,
     IDI_READONLY_DARK, IDI_READONLY_LIGHT, IDI_SECOND_VIEW};
+
+// The portable rule of the file icons names the same ids.
+static_assert(iconFileLight == fileIcons::plainLight && iconFileDark == fileIcons::plainDark &&
+              iconFileEdited == fileIcons::edited && iconReadOnlyDark == fileIcons::readOnlyDark &&
+              iconReadOnlyLight == fileIcons::readOnlyLight);
 
 constexpr int imageSize = 16;
 constexpr std::size_t readBufferSize = 256;
@@ -83,6 +89,18 @@ HTREEITEM insertItem(HWND tree, HTREEITEM parent, HTREEITEM after, TVITEMW item)
       SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
+// Reads the item's fields named by mask, its text into a buffer of 256 units (which the caller
+// does not need). False when there is no item or the read fails.
+bool readTreeItem(HWND tree, HTREEITEM item, UINT mask, TVITEMW& read) {
+  static wchar_t text[readBufferSize];
+  read = TVITEMW{};
+  read.mask = mask;
+  read.hItem = item;
+  read.pszText = text;
+  read.cchTextMax = static_cast<int>(readBufferSize);
+  return item != nullptr && SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
+}
+
 void buildItems(HWND tree, bool dark) {
   Coffer& root = vData.rootCoffer;
   const std::int32_t last = maxOrder(root);
@@ -108,8 +126,6 @@ int iconIndex(int iconId) {
   return iconIndices[static_cast<std::size_t>(iconId)];
 }
 
-HIMAGELIST itemImages() { return imageList.get(); }
-
 void createItemImages(HWND tree) {
   HIMAGELIST list = ImageList_Create(imageSize, imageSize, ILC_COLOR32 | ILC_MASK, 2, 2);
   for (int id = 0; id < iconCount; ++id) {
@@ -123,19 +139,11 @@ void createItemImages(HWND tree) {
 }
 
 int fileIconId(const VFile& file, bool dark) {
-  if (file.isReadOnly) return dark ? iconReadOnlyDark : iconReadOnlyLight;
-  if (file.isEdited) return iconFileEdited;
-  return dark ? iconFileDark : iconFileLight;
+  return fileItemIcon(file.isReadOnly, file.isEdited, false, dark);
 }
 
 std::wstring itemLabel(std::string_view name) {
-  std::wstring label;
-  if (name.empty()) return label;
-  const int size = static_cast<int>(name.size());
-  const int units = MultiByteToWideChar(CP_UTF8, 0, name.data(), size, nullptr, 0);
-  if (units <= 0) return label;
-  label.resize(static_cast<std::size_t>(units));
-  MultiByteToWideChar(CP_UTF8, 0, name.data(), size, label.data(), units);
+  std::wstring label = toWide(name);
   if (label.size() <= itemLabelLimit) return label;
   std::size_t kept = itemLabelLimit - 1;  // room for the ellipsis
   if (isHighSurrogate(label[kept - 1])) --kept;
@@ -254,27 +262,14 @@ HTREEITEM findItemByOrder(HWND tree, HTREEITEM parent, std::int32_t order) {
 }
 
 std::int32_t itemOrder(HTREEITEM item) {
-  wchar_t text[readBufferSize] = {};
   TVITEMW read{};
-  read.mask = TVIF_TEXT | TVIF_PARAM;
-  read.hItem = item;
-  read.pszText = text;
-  read.cchTextMax = static_cast<int>(readBufferSize);
-  if (item == nullptr ||
-      !SendMessageW(panelTreeView(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read))) {
-    return -1;
-  }
+  if (!readTreeItem(panelTreeView(), item, TVIF_TEXT | TVIF_PARAM, read)) return -1;
   return static_cast<std::int32_t>(read.lParam);
 }
 
 ItemReading readItem(HWND tree, HTREEITEM item) {
-  wchar_t text[readBufferSize] = {};
   TVITEMW read{};
-  read.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
-  read.hItem = item;
-  read.pszText = text;
-  read.cchTextMax = static_cast<int>(readBufferSize);
-  if (item == nullptr || !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read))) {
+  if (!readTreeItem(tree, item, TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, read)) {
     return {};
   }
   return {read.iImage, static_cast<std::int32_t>(read.lParam)};

@@ -39,8 +39,6 @@ inline constexpr std::size_t itemLabelLimit = 255;
 
 // The image-list index the list returned for an icon id; -1 before createItemImages.
 int iconIndex(int iconId);
-// The panel's image list; null before createItemImages.
-HIMAGELIST itemImages();
 
 // Makes the image list with the eight icons in icon-id order and gives it to the tree view as
 // its normal and its state image list.

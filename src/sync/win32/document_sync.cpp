@@ -17,12 +17,6 @@
 namespace quorvel {
 namespace {
 
-// Item texts go through a conversion buffer of 256 units, the terminator included.
-constexpr std::size_t itemTextLimit = 255;
-constexpr wchar_t ellipsis = L'\u2026';
-
-bool isHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-
 class HostDocuments final : public EditorDocuments {
  public:
   BufferId currentBuffer() override {
@@ -96,7 +90,7 @@ class PanelItems final : public DocumentItems {
   }
 
   void setItemText(TreeItem item, const std::string& text) override {
-    std::wstring shown = refreshedItemText(text);
+    std::wstring shown = itemLabel(text);
     TVITEMW update{};
     update.mask = TVIF_TEXT;
     update.hItem = toItem(item);
@@ -106,7 +100,7 @@ class PanelItems final : public DocumentItems {
 
   void renderFileItem(TreeItem item, const std::string& text, int iconId,
                       bool secondView) override {
-    std::wstring shown = refreshedItemText(text);
+    std::wstring shown = itemLabel(text);
     TVITEMW update{};
     update.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
     update.hItem = toItem(item);
@@ -135,16 +129,6 @@ DocumentSync& documentSync() {
 }
 
 }  // namespace
-
-std::wstring refreshedItemText(std::string_view name) {
-  std::wstring text = toWide(name);
-  if (text.size() <= itemTextLimit) return text;
-  std::size_t kept = itemTextLimit - 1;  // room for the ellipsis
-  if (isHighSurrogate(text[kept - 1])) --kept;
-  text.resize(kept);
-  text += ellipsis;
-  return text;
-}
 
 void syncActiveDocument(std::uintptr_t buffer, int view) {
   documentSync().syncActiveDocument(buffer, view);

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace quorvel {
 
@@ -26,9 +24,5 @@ void onSavePoint(std::uintptr_t buffer, bool reached, int sourceView);
 void refreshFileItem(std::uintptr_t buffer, int view);
 // Binds stored entries to the buffers the host has open. Saves nothing, touches no item.
 void bindBufferIds();
-
-// An item text as a refresh or a rename sets it: the name in UTF-16, at most 255 units. A
-// longer name is cut before a whole character and ends in an ellipsis.
-std::wstring refreshedItemText(std::string_view name);
 
 }  // namespace quorvel
