@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-// Every match here used to be a walk of the whole tree or of the whole session list, which made
-// the first show with thousands of documents take most of a second. Each operation now builds
-// hash indexes of its own at the start and keeps them in step with what it changes, so that
-// every answer is the one the plain walk would give: the first hit in traversal order.
+// With thousands of documents, a walk of the whole tree or of the whole session list per match
+// makes the first show take most of a second. So each operation builds hash indexes of its own
+// and keeps them in step with what it changes; every answer stays the one a plain walk would
+// give, the first hit in traversal order.
 namespace quorvel {
 namespace {
 

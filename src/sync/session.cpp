@@ -1,6 +1,7 @@
 #include "sync/session.h"
 
 #include "host/platform.h"
+#include "sync/names.h"
 
 #include <algorithm>
 #include <array>
@@ -12,9 +13,7 @@ namespace {
 
 constexpr std::string_view configMarker = "\\plugins\\Config";
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
 bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 int hexValue(char c) {
@@ -64,26 +63,6 @@ std::size_t decodeNumericReference(std::string_view text, std::size_t at, std::s
 
 constexpr std::array<std::pair<std::string_view, char>, 5> namedEntities{{
     {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}}};
-
-// Everything after "/" or "\" and after a drive ("C:") or server ("\\host") prefix.
-std::string lastPathComponent(const std::string& path) {
-  std::size_t start = 0;
-  if (path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':') {
-    start = 2;
-  } else if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) {
-    const std::size_t shareStart = path.find_first_of("\\/", 2);
-    if (shareStart == std::string::npos) return {};
-    start = shareStart;
-  }
-  const std::size_t last = path.find_last_of("\\/");
-  if (last != std::string::npos && last >= start) return path.substr(last + 1);
-  return path.substr(start);
-}
-
-std::string afterLastSeparator(const std::string& name) {
-  const std::size_t last = name.find_last_of("\\/");
-  return last == std::string::npos ? name : name.substr(last + 1);
-}
 
 // Reads the view element <tag ...>...</tag> found at or after position; moves position past
 // its end tag. A view without end tag (also one written as "<tag .../>") has no documents.
@@ -141,10 +120,10 @@ void appendEntries(const SessionView& view, std::int32_t viewNumber, bool viewIs
       // only a file known to be gone drops it.
       if (fileSystem().pathState(record.filename) == PathState::missing) continue;
       entry.path = record.filename;
-      entry.name = lastPathComponent(record.filename);
+      entry.name = fileNameOfPath(record.filename);
       entry.isEdited = false;
     }
-    entry.name = afterLastSeparator(entry.name);
+    entry.name = nameAfterLastSeparator(entry.name);
     entry.view = viewNumber;
     entry.session = 0;
     entry.backupFilePath = record.backupFilePath;

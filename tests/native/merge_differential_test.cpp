@@ -111,7 +111,7 @@ class CaseGenerator {
   }
 
   // With exactOnly every document is a stored entry's path in its view, so that nothing is
-  // appended: with an order at orderBound in the tree the next order would not exist.
+  // appended as long as no removal takes out more than its own entry.
   std::vector<VFile> session(Coffer& tree, int size, bool exactOnly = false) {
     std::vector<VFile*> entries;
     collectFiles(tree, entries);
@@ -348,9 +348,11 @@ TEST_F(MergeDifferential, MergeMatchesThePlainOneOnRandomTreesAndSessions) {
     const bool large = round % 50 == 0;
     const int small = generate.chance(10) ? 0 : generate.below(30);
     const int files = large ? 200 + generate.below(400) : small;
-    const bool damaged = generate.chance(25);
-    Coffer input = generate.tree(files, damaged);
+    // An order at orderBound leaves no next order, so nothing may be appended then. A removal in
+    // a tree with shared orders can take out an entry the session holds, so those trees stay whole.
     const bool atBound = generate.chance(4);
+    const bool damaged = !atBound && generate.chance(25);
+    Coffer input = generate.tree(files, damaged);
     if (atBound) generate.raiseToBound(input);
     const int sessionSize = large ? generate.below(files + 50) : generate.below(16);
     const std::vector<VFile> session = generate.session(input, sessionSize, atBound);

@@ -34,7 +34,9 @@ TEST_F(PanelCreationTest, FirstShowWithNothingStoredRegistersAnEmptyPanelWithThe
   EXPECT_EQ(docking.moduleName, L"Quorvel.dll");
   EXPECT_EQ(docking.record.dlgID, 0);
   EXPECT_EQ(docking.record.uMask, 1u);
+  // The tab shows the folder icon: LoadIconW hands out one shared handle per icon resource.
   EXPECT_NE(docking.record.hIconTab, nullptr);
+  EXPECT_EQ(docking.record.hIconTab, LoadIconW(host().module(), MAKEINTRESOURCEW(140)));
   EXPECT_EQ(docking.addInfo, L"");
   EXPECT_TRUE(host().panelVisible());
 
