@@ -32,9 +32,9 @@ class TreeGenerator {
     nextItem_ = 1;
     grow(root, nodes, 0);
     std::int32_t counter = 0;
-    number(root, counter);
+    test::numberShuffled(root, counter, rng_);
     std::vector<VBase*> all;
-    collect(root, all);
+    test::collectNodes(root, all);
     spoil(all, damage);
     if (chance(50)) shuffleLists(root);
     root.order = chance(90) ? -1 : below(3) - 1;
@@ -59,25 +59,6 @@ class TreeGenerator {
     }
   }
 
-  // Pre-order numbering with files and folders interleaved at random among their siblings.
-  void number(Coffer& folder, std::int32_t& counter) {
-    std::vector<VBase*> children;
-    for (VFile& file : folder.fileList) children.push_back(&file);
-    for (Coffer& sub : folder.folderList) children.push_back(&sub);
-    std::shuffle(children.begin(), children.end(), rng_);
-    for (VBase* child : children) {
-      child->order = counter++;
-      if (auto* sub = dynamic_cast<Coffer*>(child)) number(*sub, counter);
-    }
-  }
-
-  static void collect(Coffer& folder, std::vector<VBase*>& out) {
-    for (VFile& file : folder.fileList) out.push_back(&file);
-    for (Coffer& sub : folder.folderList) {
-      out.push_back(&sub);
-      collect(sub, out);
-    }
-  }
 
   void shuffleLists(Coffer& folder) {
     std::shuffle(folder.fileList.begin(), folder.fileList.end(), rng_);

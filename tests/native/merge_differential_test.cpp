@@ -3,6 +3,7 @@
 // list order included), the same session list afterwards.
 #include "sync/merge.h"
 
+#include "model_support.h"
 #include "reference_merge.h"
 
 #include <gtest/gtest.h>
@@ -91,9 +92,9 @@ class CaseGenerator {
     int budget = files;
     grow(root, budget, 0);
     std::int32_t counter = 0;
-    number(root, counter);
+    test::numberShuffled(root, counter, rng_);
     std::vector<VBase*> all;
-    collect(root, all);
+    test::collectNodes(root, all);
     if (damaged && !all.empty()) spoil(all);
     if (chance(40)) shuffleLists(root);
     std::uintptr_t tag = 1;
@@ -106,7 +107,7 @@ class CaseGenerator {
   // A node at orderBound, which no removal moves.
   void raiseToBound(Coffer& tree) {
     std::vector<VBase*> all;
-    collect(tree, all);
+    test::collectNodes(tree, all);
     if (!all.empty()) pick(all)->order = orderBound;
   }
 
@@ -190,24 +191,6 @@ class CaseGenerator {
     }
   }
 
-  void number(Coffer& folder, std::int32_t& counter) {
-    std::vector<VBase*> children;
-    for (VFile& file : folder.fileList) children.push_back(&file);
-    for (Coffer& sub : folder.folderList) children.push_back(&sub);
-    std::shuffle(children.begin(), children.end(), rng_);
-    for (VBase* child : children) {
-      child->order = counter++;
-      if (auto* sub = dynamic_cast<Coffer*>(child)) number(*sub, counter);
-    }
-  }
-
-  static void collect(Coffer& folder, std::vector<VBase*>& out) {
-    for (VFile& file : folder.fileList) out.push_back(&file);
-    for (Coffer& sub : folder.folderList) {
-      out.push_back(&sub);
-      collect(sub, out);
-    }
-  }
 
   static void collectFiles(Coffer& folder, std::vector<VFile*>& out) {
     for (VFile& file : folder.fileList) out.push_back(&file);

@@ -1,5 +1,7 @@
 #include "model_support.h"
 
+#include <algorithm>
+
 #include "host/log.h"
 
 #include <cctype>
@@ -99,6 +101,25 @@ std::string describeTree(const Coffer& folder) {
 
 TreeItem itemHandle(std::uintptr_t id) { return reinterpret_cast<TreeItem>(id); }
 std::uintptr_t itemId(TreeItem item) { return reinterpret_cast<std::uintptr_t>(item); }
+
+void numberShuffled(Coffer& folder, std::int32_t& counter, std::mt19937& rng) {
+  std::vector<VBase*> children;
+  for (VFile& file : folder.fileList) children.push_back(&file);
+  for (Coffer& sub : folder.folderList) children.push_back(&sub);
+  std::shuffle(children.begin(), children.end(), rng);
+  for (VBase* child : children) {
+    child->order = counter++;
+    if (auto* sub = dynamic_cast<Coffer*>(child)) numberShuffled(*sub, counter, rng);
+  }
+}
+
+void collectNodes(Coffer& folder, std::vector<VBase*>& out) {
+  for (VFile& file : folder.fileList) out.push_back(&file);
+  for (Coffer& sub : folder.folderList) {
+    out.push_back(&sub);
+    collectNodes(sub, out);
+  }
+}
 
 std::string logLine(std::string_view message) {
   return std::string(logPrefix) + std::string(message) + "\n";

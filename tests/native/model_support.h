@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,12 @@ class RecordingSink final : public TreeItemSink {
   }
   std::vector<SinkCall> calls;
 };
+
+// Numbers the tree in pre-order from counter, with files and folders interleaved at random
+// among their siblings: a consistent tree whose lists need not be sorted.
+void numberShuffled(Coffer& folder, std::int32_t& counter, std::mt19937& rng);
+// Every node below folder, each folder before its contents.
+void collectNodes(Coffer& folder, std::vector<VBase*>& out);
 
 // Captures every debug line while it lives.
 using LogRecorder = fakes::DebugLines;

@@ -255,6 +255,8 @@ class Host {
   void createWindows();
   void buildPluginMenu();
   void removePluginWindows();
+  // Frees the module and forgets its exports and command table.
+  void forgetPlugin();
   void layout();
   void deliver(const Notification& notification);
   void removeTab(BufferId buffer, int view);

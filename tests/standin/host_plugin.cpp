@@ -43,13 +43,7 @@ bool Host::load(const std::wstring& dllPath, bool ready) {
   }
   auto fail = [&](std::string why) {
     loadError_ = std::move(why);
-    FreeLibrary(module_);
-    module_ = nullptr;
-    commands_ = nullptr;
-    commandCount_ = 0;
-    beNotified_ = nullptr;
-    messageProc_ = nullptr;
-    isUnicode_ = nullptr;
+    forgetPlugin();
     return false;
   };
   auto setInfo = exported<npp::SetInfoFn>(module_, "setInfo");
@@ -111,6 +105,12 @@ bool Host::unload() {
   pumpMessages();
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(module_, path, MAX_PATH);
+  forgetPlugin();
+  registrations_.clear();
+  return GetModuleHandleW(path) == nullptr;
+}
+
+void Host::forgetPlugin() {
   FreeLibrary(module_);
   module_ = nullptr;
   commands_ = nullptr;
@@ -118,8 +118,6 @@ bool Host::unload() {
   beNotified_ = nullptr;
   messageProc_ = nullptr;
   isUnicode_ = nullptr;
-  registrations_.clear();
-  return GetModuleHandleW(path) == nullptr;
 }
 
 void Host::removePluginWindows() {
