@@ -157,7 +157,9 @@ void BM_ReadAndBuild(benchmark::State& state) {
   }
 }
 
-void BM_FileMove(benchmark::State& state) {
+// A node dragged from the first quarter of the orders to the third and back, over and over.
+template <typename Move>
+void benchmarkMoves(benchmark::State& state, Move move) {
   vData.rootCoffer = consistentTree(state);
   std::uintptr_t next = 1;
   giveItems(vData.rootCoffer, next);
@@ -165,33 +167,26 @@ void BM_FileMove(benchmark::State& state) {
   const auto nodes = static_cast<std::int32_t>(state.range(0));
   bool down = true;
   for (auto _ : state) {
-    // A document dragged from the first quarter to the third and back.
     if (down) {
-      adjustGlobalOrdersForFileMove(nodes / 4, 3 * nodes / 4);
+      move(nodes / 4, 3 * nodes / 4);
     } else {
-      adjustGlobalOrdersForFileMove(3 * nodes / 4, nodes / 4);
+      move(3 * nodes / 4, nodes / 4);
     }
     down = !down;
   }
   vData.treeView = nullptr;
 }
 
+void BM_FileMove(benchmark::State& state) {
+  benchmarkMoves(state, [](std::int32_t from, std::int32_t to) {
+    adjustGlobalOrdersForFileMove(from, to);
+  });
+}
+
 void BM_FolderMove(benchmark::State& state) {
-  vData.rootCoffer = consistentTree(state);
-  std::uintptr_t next = 1;
-  giveItems(vData.rootCoffer, next);
-  vData.treeView = &countingSink;
-  const auto nodes = static_cast<std::int32_t>(state.range(0));
-  bool down = true;
-  for (auto _ : state) {
-    if (down) {
-      adjustGlobalOrdersForFolderMove(nodes / 4, 3 * nodes / 4, 13);
-    } else {
-      adjustGlobalOrdersForFolderMove(3 * nodes / 4, nodes / 4, 13);
-    }
-    down = !down;
-  }
-  vData.treeView = nullptr;
+  benchmarkMoves(state, [](std::int32_t from, std::int32_t to) {
+    adjustGlobalOrdersForFolderMove(from, to, 13);
+  });
 }
 
 void BM_FindNodeByOrder(benchmark::State& state) {

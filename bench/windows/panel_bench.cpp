@@ -20,6 +20,7 @@
 
 #include "host.h"
 #include "settings_folder.h"
+#include "stored_files.h"
 
 using namespace quorvel::standin;
 using nlohmann::json;
@@ -27,13 +28,6 @@ using nlohmann::json;
 namespace {
 
 constexpr int documentsPerFolder = 50;
-
-std::string utf8(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, result.data(), size, nullptr, nullptr);
-  return result;
-}
 
 double nowMs() {
   static LARGE_INTEGER frequency = [] {
@@ -69,32 +63,17 @@ void runOnce(int documents, int openCloseRounds, Figures& figures) {
   json folders = json::array();
   int order = 0;
   for (int first = 0; first < documents; first += documentsPerFolder) {
-    json folder = {{"fileList", json::array()}, {"folderList", json::array()},
-                   {"isExpanded", (first / documentsPerFolder) % 2 == 0},
-                   {"name", "Folder " + std::to_string(first / documentsPerFolder)},
-                   {"order", order++}, {"path", ""}};
+    json files = json::array();
+    const int folderOrder = order++;
     for (int i = first; i < std::min(documents, first + documentsPerFolder); ++i) {
-      const std::wstring name = paths[static_cast<std::size_t>(i)].substr(
-          paths[static_cast<std::size_t>(i)].find_last_of(L'\\') + 1);
-      folder["fileList"].push_back({{"backupFilePath", ""}, {"isActive", false},
-                                    {"isEdited", false}, {"isReadOnly", false},
-                                    {"name", utf8(name)}, {"order", order++},
-                                    {"path", utf8(paths[static_cast<std::size_t>(i)])},
-                                    {"session", 0}, {"view", 0}});
+      files.push_back(storedFile(paths[static_cast<std::size_t>(i)], order++));
     }
-    folders.push_back(std::move(folder));
+    folders.push_back(storedFolder("Folder " + std::to_string(first / documentsPerFolder),
+                                   folderOrder, std::move(files), json::array(),
+                                   (first / documentsPerFolder) % 2 == 0));
   }
-  settings.writeStorageFile(json{{"fileList", json::array()}, {"folderList", folders},
-                                 {"isExpanded", false}, {"name", ""}, {"order", -1}, {"path", ""}}
-                                .dump(4));
-  std::string session = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<NotepadPlus>\r\n"
-                        "    <Session activeView=\"0\">\r\n        <mainView activeIndex=\"0\">\r\n";
-  for (const std::wstring& path : paths) {
-    session += "            <File filename=\"" + utf8(path) + "\" />\r\n";
-  }
-  session += "        </mainView>\r\n        <subView activeIndex=\"0\" />\r\n"
-             "    </Session>\r\n</NotepadPlus>\r\n";
-  settings.writeSessionFile(session);
+  settings.writeStorageFile(storedRoot(json::array(), folders).dump(4));
+  settings.writeSessionFile(sessionXml(std::vector<SessionDocument>(paths.begin(), paths.end())));
 
   Host host(settings);
   for (const std::wstring& path : paths) host.addDocument(path, mainView);

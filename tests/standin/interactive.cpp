@@ -18,6 +18,7 @@
 
 #include "host.h"
 #include "settings_folder.h"
+#include "stored_files.h"
 
 using namespace quorvel::standin;
 using nlohmann::json;
@@ -53,36 +54,6 @@ Options parse() {
   return options;
 }
 
-std::string utf8(const std::wstring& text) {
-  int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, result.data(), size, nullptr, nullptr);
-  return result;
-}
-
-std::string xmlEscaped(const std::string& text) {
-  std::string escaped;
-  for (char c : text) {
-    if (c == '&') escaped += "&amp;";
-    else if (c == '"') escaped += "&quot;";
-    else if (c == '<') escaped += "&lt;";
-    else escaped += c;
-  }
-  return escaped;
-}
-
-json storedFile(const std::wstring& path, int order, int view) {
-  std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
-  return {{"backupFilePath", ""}, {"isActive", false}, {"isEdited", false},
-          {"isReadOnly", false}, {"name", utf8(name)}, {"order", order},
-          {"path", utf8(path)},   {"session", 0},       {"view", view}};
-}
-
-json folder(const char* name, int order, json files) {
-  return {{"fileList", std::move(files)}, {"folderList", json::array()}, {"isExpanded", true},
-          {"name", name}, {"order", order}, {"path", ""}};
-}
-
 }  // namespace
 
 int main() {
@@ -95,28 +66,17 @@ int main() {
   std::wstring ideas = settings.createDocument(L"notes\\ideas.txt", "- more folders\n");
 
   // The editor's session of the last run names the documents that are open again now.
-  std::string session = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<NotepadPlus>\r\n"
-                        "    <Session activeView=\"0\">\r\n        <mainView activeIndex=\"0\">\r\n";
-  for (const std::wstring& path : {readme, mainCpp, utilH, todo, ideas}) {
-    session += "            <File filename=\"" + xmlEscaped(utf8(path)) + "\" />\r\n";
-  }
-  session += "        </mainView>\r\n        <subView activeIndex=\"0\">\r\n";
-  session += "            <File filename=\"" + xmlEscaped(utf8(utilH)) + "\" />\r\n";
-  session += "        </subView>\r\n    </Session>\r\n</NotepadPlus>\r\n";
-  settings.writeSessionFile(session);
+  settings.writeSessionFile(sessionXml({readme, mainCpp, utilH, todo, ideas}, {utilH}));
 
   if (options.sampleTree) {
-    json root = {{"fileList", json::array({storedFile(readme, 0, 0)})},
-                 {"folderList",
-                  json::array({folder("Sources", 1,
-                                      json::array({storedFile(mainCpp, 2, 0),
-                                                   storedFile(utilH, 3, 0),
-                                                   storedFile(utilH, 4, 1)})),
-                               folder("Notes", 5,
-                                      json::array({storedFile(todo, 6, 0),
-                                                   storedFile(ideas, 7, 0)}))})},
-                 {"isExpanded", true}, {"name", ""}, {"order", -1}, {"path", ""}};
-    settings.writeStorageFile(root.dump(4));
+    const json sources = storedFolder(
+        "Sources", 1,
+        json::array({storedFile(mainCpp, 2), storedFile(utilH, 3), storedFile(utilH, 4, 1)}),
+        json::array(), true);
+    const json notes = storedFolder(
+        "Notes", 5, json::array({storedFile(todo, 6), storedFile(ideas, 7)}), json::array(), true);
+    settings.writeStorageFile(
+        storedRoot(json::array({storedFile(readme, 0)}), json::array({sources, notes})).dump(4));
   }
 
   Host host(settings);

@@ -19,37 +19,12 @@
 
 #include "host.h"
 #include "settings_folder.h"
+#include "stored_files.h"
 
 using namespace quorvel::standin;
 using nlohmann::json;
 
 namespace {
-
-std::string utf8(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, result.data(), size, nullptr, nullptr);
-  return result;
-}
-
-std::wstring nameOf(const std::wstring& path) { return path.substr(path.find_last_of(L'\\') + 1); }
-
-json file(const std::wstring& path, int order, int view = 0) {
-  return {{"backupFilePath", ""}, {"isActive", false}, {"isEdited", false},
-          {"isReadOnly", false},  {"name", utf8(nameOf(path))}, {"order", order},
-          {"path", utf8(path)},   {"session", 0},      {"view", view}};
-}
-
-json folder(const char* name, int order, json files, json folders = json::array()) {
-  return {{"fileList", std::move(files)}, {"folderList", std::move(folders)}, {"isExpanded", true},
-          {"name", name}, {"order", order}, {"path", ""}};
-}
-
-std::string sessionFile(const std::wstring& path, const std::wstring& backup = L"",
-                        bool readOnly = false) {
-  return "            <File filename=\"" + utf8(path) + "\" backupFilePath=\"" + utf8(backup) +
-         "\" userReadOnly=\"" + (readOnly ? "yes" : "no") + "\" />\r\n";
-}
 
 HTREEITEM findItem(HWND tree, HTREEITEM parent, const std::wstring& text) {
   for (auto item = reinterpret_cast<HTREEITEM>(
@@ -95,26 +70,20 @@ int main() {
   const std::wstring untitled = L"new 1";
   const std::wstring backup = settings.root() + L"\\backup\\new 1@2024-06-11_101500";
 
+  const json src = storedFolder("src", 1,
+                                json::array({storedFile(mainCpp, 2), storedFile(panelCpp, 3),
+                                             storedFile(panelH, 4), storedFile(panelH, 5, 1)}),
+                                json::array(), true);
+  const json docs = storedFolder("docs", 6, json::array({storedFile(readme, 7)}), json::array(), true);
+  const json project = storedFolder("Project", 0, json::array(), json::array({src, docs}), true);
+  const json notes =
+      storedFolder("Notes", 8, json::array({storedFile(todo, 9), storedFile(ideas, 10)}),
+                   json::array(), true);
   settings.writeStorageFile(
-      json{{"fileList", json::array({file(untitled, 11)})},
-           {"folderList",
-            json::array({folder("Project", 0, json::array(),
-                                json::array({folder("src", 1,
-                                                    json::array({file(mainCpp, 2), file(panelCpp, 3),
-                                                                 file(panelH, 4), file(panelH, 5, 1)})),
-                                             folder("docs", 6, json::array({file(readme, 7)}))})),
-                         folder("Notes", 8, json::array({file(todo, 9), file(ideas, 10)}))})},
-           {"isExpanded", false}, {"name", ""}, {"order", -1}, {"path", ""}}
-          .dump(4));
-  std::string session =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<NotepadPlus>\r\n"
-      "    <Session activeView=\"0\">\r\n        <mainView activeIndex=\"0\">\r\n";
-  session += sessionFile(mainCpp) + sessionFile(panelCpp) + sessionFile(panelH) +
-             sessionFile(readme, L"", true) + sessionFile(todo) + sessionFile(ideas) +
-             sessionFile(untitled, backup);
-  session += "        </mainView>\r\n        <subView activeIndex=\"0\">\r\n" + sessionFile(panelH) +
-             "        </subView>\r\n    </Session>\r\n</NotepadPlus>\r\n";
-  settings.writeSessionFile(session);
+      storedRoot(json::array({storedFile(untitled, 11)}), json::array({project, notes})).dump(4));
+  settings.writeSessionFile(sessionXml({mainCpp, panelCpp, panelH, {readme, L"", true}, todo, ideas,
+                                        {untitled, backup}},
+                                       {panelH}));
 
   Host host(settings);
   host.setDarkMode(dark);
