@@ -318,4 +318,14 @@ Coffer* holderOfFile(std::int32_t order) {
   return findParentOfOrder(root, order);
 }
 
+Coffer* folderHoldingFile(Coffer& folder, const VFile* file) {
+  for (const VFile& candidate : folder.fileList) {
+    if (&candidate == file) return &folder;
+  }
+  for (Coffer& sub : folder.folderList) {
+    if (Coffer* found = folderHoldingFile(sub, file)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace quorvel

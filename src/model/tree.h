@@ -120,5 +120,9 @@ FolderLocation findFolderLocation(std::int32_t order);
 // The folder that directly holds the file with this order: the root when it lies in the root's
 // own list, else findParentOfOrder on the root. Null when no such file exists.
 Coffer* holderOfFile(std::int32_t order);
+// The folder whose own list holds this very entry, found by identity rather than by order, so a
+// damaged tree in which two nodes share an order cannot point at the wrong folder. Null when the
+// entry is not in the tree.
+Coffer* folderHoldingFile(Coffer& folder, const VFile* file);
 
 }  // namespace quorvel

@@ -11,17 +11,7 @@ namespace {
 // A buffer position of the second view carries view 1 in bits 30-31, so it is always above this.
 constexpr std::int64_t secondViewPositions = 0x10000;
 
-// The folder whose own list holds this very entry. Found by identity rather than by order, so a
-// damaged tree in which two nodes share an order cannot send the removal to the wrong folder.
-Coffer* folderHolding(Coffer& folder, const VFile* file) {
-  for (const VFile& candidate : folder.fileList) {
-    if (&candidate == file) return &folder;
-  }
-  for (Coffer& sub : folder.folderList) {
-    if (Coffer* found = folderHolding(sub, file)) return found;
-  }
-  return nullptr;
-}
+constexpr int viewOfPosition(std::int64_t position) { return static_cast<int>((position >> 30) & 3); }
 
 VFile* findByPathOrName(Coffer& root, const std::string& path, int view) {
   return isUntitledPath(path) ? findFileByNameAndView(root, path, view)
@@ -32,13 +22,17 @@ VFile* findByPathOrName(Coffer& root, const std::string& path, int view) {
 
 std::vector<OpenDocument> openDocuments(EditorDocuments& editor) {
   const int counts[2] = {editor.openDocumentCount(0), editor.openDocumentCount(1)};
+  const int current = editor.currentView() == 1 ? 1 : 0;
   std::vector<OpenDocument> documents;
   for (int view = 0; view <= 1; ++view) {
+    const int shown = editor.shownIndex(view);
+    if (shown < 0) continue;
     for (int index = 0; index < counts[view]; ++index) {
       OpenDocument document;
       document.bufferId = editor.bufferAt(index, view);
       document.view = view;
       document.path = editor.fullPath(document.bufferId);
+      document.isActive = view == current && index == shown;
       documents.push_back(std::move(document));
     }
   }
@@ -55,7 +49,10 @@ void DocumentSync::syncActiveDocument(BufferId buffer, int view) {
   if (buffer == 0) buffer = editor_.currentBuffer();
   Coffer& root = vData.rootCoffer;
 
-  VFile* entry = findFileByBufferId(root, buffer);
+  // A document shown in both views has an entry for each: the one of the view it was
+  // activated in is the one to select.
+  VFile* entry = findFileByBufferIdAndView(root, buffer, currentView_);
+  if (entry == nullptr) entry = findFileByBufferId(root, buffer);
   if (entry != nullptr) {
     const std::vector<VFile*> entries = filesByBufferId(root, buffer);
     if (entries.size() == 1 && entries.front()->view != currentView_) {
@@ -69,8 +66,14 @@ void DocumentSync::syncActiveDocument(BufferId buffer, int view) {
     const std::int64_t position = editor_.position(buffer, currentView_);
     if (position == -1) return;
     if (position > secondViewPositions && editor_.openDocumentCount(currentView_) == 1) return;
-    // Only main-view entries are candidates, and a match stays unbound.
-    entry = findByPathOrName(root, path, 0);
+    // A stored entry of this document in its own view is this document: it is bound, so that
+    // its close finds it. Failing that, an entry of the main view stands for it, unbound.
+    entry = findByPathOrName(root, path, currentView_);
+    if (entry != nullptr && entry->bufferId == 0) {
+      entry->bufferId = buffer;
+    } else if (currentView_ != 0) {
+      entry = findByPathOrName(root, path, 0);
+    }
     if (entry == nullptr) {
       VFile added;
       added.order = maxOrder(root) + 1;
@@ -98,7 +101,7 @@ void DocumentSync::addTwin(const VFile& existing, bool dark) {
   twin.order = existing.order + 1;
   const TreeItem existingItem = existing.treeItem;
   Coffer& root = vData.rootCoffer;
-  Coffer* holder = folderHolding(root, &existing);
+  Coffer* holder = folderHoldingFile(root, &existing);
 
   // Makes room right behind the existing entry.
   adjustGlobalOrdersForFileMove(orderBound, twin.order);
@@ -125,13 +128,50 @@ void DocumentSync::removeClosedFile(BufferId buffer, int view) {
   }
   // An entry without an item has never been on screen; it stays until a merge decides on it.
   if (entry->treeItem == nullptr) return;
-  items_.deleteItem(entry->treeItem);
-  const std::int32_t order = entry->order;
-  Coffer* holder = folderHolding(root, entry);
+  removeEntry(*entry);
+}
+
+void DocumentSync::removeEntry(VFile& entry) {
+  Coffer& root = vData.rootCoffer;
+  // Deleting the selected item makes the tree view select another one by itself; that is no
+  // choice of the user's and must not activate a third document.
+  const bool wasSelected = items_.selectedItem() == entry.treeItem;
+  if (wasSelected) syncSelecting_ = true;
+  items_.deleteItem(entry.treeItem);
+  if (wasSelected) syncSelecting_ = false;
+  const std::int32_t order = entry.order;
+  Coffer* holder = folderHoldingFile(root, &entry);
   removeFilesWithOrder(*holder, order);
   adjustGlobalOrdersForFileMove(order, orderBound);
   saveTree();
   debugLog("{}", syncTexts::fileClosed);
+}
+
+void DocumentSync::dropReplacedEntries(BufferId opened, int view) {
+  if (editor_.openDocumentCount(view) != 1) return;
+  // The view held one tab before as well, so its entries are few: all but the opened
+  // document's are checked against the editor's tabs.
+  std::vector<BufferId> gone;
+  for (VFile* file : allFiles(vData.rootCoffer)) {
+    if (file->view != view || file->bufferId == 0 || file->bufferId == opened) continue;
+    const std::int64_t position = editor_.position(file->bufferId, view);
+    if (position == -1 || viewOfPosition(position) != view) gone.push_back(file->bufferId);
+  }
+  for (BufferId buffer : gone) {
+    VFile* entry = findFileByBufferIdAndView(vData.rootCoffer, buffer, view);
+    if (entry != nullptr && entry->treeItem != nullptr) removeEntry(*entry);
+  }
+}
+
+void DocumentSync::dropHiddenViewEntries(int view) {
+  const int hidden = view == 1 ? 0 : 1;
+  if (editor_.shownIndex(hidden) >= 0) return;
+  const int count = editor_.openDocumentCount(hidden);
+  for (int index = 0; index < count; ++index) {
+    const BufferId buffer = editor_.bufferAt(index, hidden);
+    VFile* entry = findFileByBufferIdAndView(vData.rootCoffer, buffer, hidden);
+    if (entry != nullptr && entry->treeItem != nullptr) removeEntry(*entry);
+  }
 }
 
 void DocumentSync::renameFile(BufferId buffer) {

@@ -27,8 +27,11 @@ class EditorDocuments {
   virtual std::int64_t position(BufferId buffer, int firstView) = 0;
   virtual int openDocumentCount(int view) = 0;
   virtual BufferId bufferAt(int index, int view) = 0;
-  // The tab index of the document the view shows; negative when the view is empty.
+  // The tab index of the document the view shows; negative when the view is hidden (a hidden
+  // view still holds a placeholder tab).
   virtual int shownIndex(int view) = 0;
+  // The view the editor treats as current: 0 main, 1 second.
+  virtual int currentView() = 0;
   virtual bool darkMode() = 0;
 };
 
@@ -60,6 +63,8 @@ inline constexpr const char* fileRenamedRaw = "File renamed and tree panel updat
 }  // namespace syncTexts
 
 // The editor's open documents in its own order: the main view's tabs, then the second view's.
+// A hidden view's tabs are left out: the user sees none of them, and the one a hidden view
+// keeps is the editor's own placeholder. The document the current view shows is active.
 std::vector<OpenDocument> openDocuments(EditorDocuments& editor);
 
 // Works on vData. currentView and syncSelecting are the process-wide values the panel reads.
@@ -78,6 +83,12 @@ class DocumentSync {
   void renameFile(BufferId buffer);
   // A close for a buffer that still lives in a view: removes or turns over one view entry.
   void resolveViewChange(BufferId buffer);
+  // The editor opened `opened` into view. When that view now holds it alone, the document it
+  // replaced there (a clean untitled one, freed without a close notification) leaves the tree.
+  void dropReplacedEntries(BufferId opened, int view);
+  // A document of view was activated. When the other view is hidden, the entries of what it
+  // still holds (the placeholder left behind by its last close or move) leave the tree.
+  void dropHiddenViewEntries(int view);
 
   // Re-renders the item of the buffer's entry in view: text, edited and read-only icon, view mark.
   void refreshFileItem(BufferId buffer, int view);
@@ -89,6 +100,7 @@ class DocumentSync {
 
  private:
   void selectEntry(TreeItem item);
+  void removeEntry(VFile& entry);
   BufferId documentShownIn(int view);
   void addTwin(const VFile& existing, bool dark);
 

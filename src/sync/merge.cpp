@@ -1,6 +1,7 @@
 #include "sync/merge.h"
 
 #include "model/renumber.h"
+#include "sync/merge_support.h"
 
 #include <algorithm>
 #include <functional>
@@ -13,120 +14,10 @@
 // and keeps them in step with what it changes; every answer stays the one a plain walk would
 // give, the first hit in traversal order.
 namespace quorvel {
+
+using namespace mergeDetail;
+
 namespace {
-
-// A text of an entry or session document together with its view, the pair every match goes by.
-template <typename Text>
-struct ViewKey {
-  Text text;
-  std::int32_t view;
-  bool operator==(const ViewKey& other) const { return view == other.view && text == other.text; }
-};
-
-struct ViewKeyHash {
-  template <typename Text>
-  std::size_t operator()(const ViewKey<Text>& key) const {
-    const std::size_t text = std::hash<std::string_view>{}(key.text);
-    return text ^ (std::hash<std::int32_t>{}(key.view) + 0x9e3779b9u + (text << 6) + (text >> 2));
-  }
-};
-
-using TextKey = ViewKey<std::string_view>;  // the texts must outlive the index
-template <typename Value>
-using TextIndex = std::unordered_map<TextKey, Value, ViewKeyHash>;
-using TextSet = std::unordered_set<TextKey, ViewKeyHash>;
-
-template <typename Visit>
-void forEachFile(Coffer& folder, const Visit& visit) {
-  for (VFile& file : folder.fileList) visit(file);
-  for (Coffer& subfolder : folder.folderList) forEachFile(subfolder, visit);
-}
-
-// --- removals --------------------------------------------------------------------------------
-
-// Walks the file entries in the order of allFiles and removes every entry for which
-// shouldRemove answers true, closing its order gap at once. The removal goes through the
-// folder the walk found the entry in, so it always takes the entry itself out even when a
-// damaged tree gives another node the same order; a lookup by order could miss it there.
-template <typename Predicate>
-void removeFilesOneByOne(Coffer& folder, Predicate& shouldRemove) {
-  for (std::size_t i = 0; i < folder.fileList.size();) {
-    if (!shouldRemove(folder.fileList[i])) {
-      ++i;
-      continue;
-    }
-    const std::int32_t order = folder.fileList[i].order;
-    const auto removedBefore =
-        std::count_if(folder.fileList.begin(), folder.fileList.begin() + static_cast<std::ptrdiff_t>(i),
-                      [order](const VFile& file) { return file.order == order; });
-    removeFilesWithOrder(folder, order);
-    adjustGlobalOrdersForFileMove(order, orderBound);
-    i -= static_cast<std::size_t>(removedBefore);
-  }
-  for (Coffer& subfolder : folder.folderList) removeFilesOneByOne(subfolder, shouldRemove);
-}
-
-void collectOrders(const Coffer& folder, std::vector<std::int32_t>& orders) {
-  for (const VFile& file : folder.fileList) orders.push_back(file.order);
-  for (const Coffer& subfolder : folder.folderList) {
-    orders.push_back(subfolder.order);
-    collectOrders(subfolder, orders);
-  }
-}
-
-// When no two nodes share an order and none sits at orderBound (which the shift leaves alone),
-// each removal takes out its own entry only and moves every higher order down by one; the
-// removals of a whole pass can then be made in one walk and the gaps closed in a second.
-bool removalsCanBeBatched(const Coffer& root) {
-  std::vector<std::int32_t> orders;
-  collectOrders(root, orders);
-  std::sort(orders.begin(), orders.end());
-  if (!orders.empty() && orders.back() == orderBound) return false;
-  return std::adjacent_find(orders.begin(), orders.end()) == orders.end();
-}
-
-template <typename Predicate>
-void dropFiles(Coffer& folder, Predicate& shouldRemove, std::vector<std::int32_t>& removed) {
-  std::vector<VFile>& list = folder.fileList;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (shouldRemove(list[i])) {
-      removed.push_back(list[i].order);
-      continue;
-    }
-    if (kept != i) list[kept] = std::move(list[i]);
-    ++kept;
-  }
-  list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
-  for (Coffer& subfolder : folder.folderList) dropFiles(subfolder, shouldRemove, removed);
-}
-
-// removed is sorted: every node moves down by the number of removed orders below its own.
-void closeOrderGaps(Coffer& folder, const std::vector<std::int32_t>& removed) {
-  const auto moveDown = [&removed](VBase& node) {
-    const auto below = std::lower_bound(removed.begin(), removed.end(), node.order);
-    const auto count = static_cast<std::int32_t>(below - removed.begin());
-    if (count != 0) setNodeOrder(node, node.order - count);
-  };
-  for (VFile& file : folder.fileList) moveDown(file);
-  for (Coffer& subfolder : folder.folderList) {
-    moveDown(subfolder);
-    closeOrderGaps(subfolder, removed);
-  }
-}
-
-template <typename Predicate>
-void removeFilesWhere(Coffer& root, Predicate& shouldRemove) {
-  if (!removalsCanBeBatched(root)) {
-    removeFilesOneByOne(root, shouldRemove);
-    return;
-  }
-  std::vector<std::int32_t> removed;
-  dropFiles(root, shouldRemove, removed);
-  if (removed.empty()) return;
-  std::sort(removed.begin(), removed.end());
-  closeOrderGaps(root, removed);
-}
 
 // --- the three passes ------------------------------------------------------------------------
 

@@ -21,11 +21,24 @@ struct OpenDocument {
   std::uintptr_t bufferId = 0;
   std::int32_t view = 0;  // 0 main view, 1 second view
   std::string path;       // UTF-8; no backslash for an untitled document
+  bool isActive = false;  // the document the current view shows
 };
 
 // Gives each unbound entry of vData.rootCoffer the buffer id of its document. documents come
 // in the editor's order: every document of the main view, then those of the second view. An
 // entry that is already bound keeps its id. Nothing is saved and no tree item is touched.
 void bindOpenDocuments(const std::vector<OpenDocument>& documents);
+
+// Brings vData.rootCoffer in step with the documents the editor has open now, given in its own
+// order: an entry bound to an open document, or else the first unbound entry of its path (name
+// for an untitled document) in its view, keeps its place and is bound; every other file entry
+// goes, its order gap closed; open documents without an entry are added, a second-view clone
+// directly after the entry of its main view, the others at the end of the root in the given
+// order. Entries take the documents' isActive, and from the session file's document of the same
+// path and view (the editor tells nothing of backups and read-only marks) its backup path,
+// isEdited and isReadOnly. Nothing is saved, sorted or shown. Answers whether an entry was
+// removed or added.
+bool reconcileWithOpenDocuments(const std::vector<OpenDocument>& documents,
+                                const std::vector<VFile>& sessionFiles);
 
 }  // namespace quorvel

@@ -124,15 +124,19 @@ TEST_F(SyncTest, UnboundEntriesAreFoundByNameWhenUntitledAndByExactPathOtherwise
     const char* path;
     int view;
     int selectedOrder;  // -1: a new entry was appended
+    bool bound;         // the stored entry now answers to the document's buffer
   };
   const Case cases[] = {
-      {"new 2", 0, 0},
-      {"C:\\Docs\\Plan.txt", 1, 1},    // main-view entries are the candidates in either view
-      {"C:\\docs\\plan.txt", 0, -1},   // paths compare byte for byte
-      {"C:\\Docs\\Other.txt", 0, -1},  // its only entry belongs to the second view
+      {"new 2", 0, 0, true},
+      // A main-view entry stands for the document in the second view too, but stays unbound:
+      // it is not that view's entry.
+      {"C:\\Docs\\Plan.txt", 1, 1, false},
+      {"C:\\docs\\plan.txt", 0, -1, false},   // paths compare byte for byte
+      {"C:\\Docs\\Other.txt", 0, -1, false},  // its only entry belongs to the second view
+      {"C:\\Docs\\Other.txt", 1, 2, true},    // where it is found in its own view
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
+    SCOPED_TRACE(std::string(c.path) + " in view " + std::to_string(c.view));
     const std::size_t before = vData.rootCoffer.fileList.size();
     editor.open(c.path, 0);
     editor.open("C:\\filler.txt", 1);  // keeps the second view from holding just one tab
@@ -141,8 +145,10 @@ TEST_F(SyncTest, UnboundEntriesAreFoundByNameWhenUntitledAndByExactPathOtherwise
     if (c.selectedOrder >= 0) {
       EXPECT_EQ(vData.rootCoffer.fileList.size(), before);
       EXPECT_EQ(items.item(items.selectedItem()).data, c.selectedOrder);
-      EXPECT_EQ(findFileByOrder(vData.rootCoffer, c.selectedOrder)->bufferId, 0u);  // not bound
-      EXPECT_EQ(currentView, 0);
+      const VFile* entry = findFileByOrder(vData.rootCoffer, c.selectedOrder);
+      EXPECT_EQ(entry->bufferId, c.bound ? buffer : 0u);
+      EXPECT_EQ(currentView, entry->view);
+      findFileByOrder(vData.rootCoffer, c.selectedOrder)->bufferId = 0;  // for the next cases
     } else {
       ASSERT_EQ(vData.rootCoffer.fileList.size(), before + 1);
       EXPECT_EQ(vData.rootCoffer.fileList.back().bufferId, buffer);
@@ -175,10 +181,13 @@ TEST_F(SyncTest, ACloneGetsATwinRightAfterItsEntryAndLaterOrdersMoveUp) {
   EXPECT_EQ(currentView, 1);
   EXPECT_EQ(saves(), 1u);
 
-  // Both entries now exist: activating either view selects the first entry found.
+  // Both entries now exist: activating a view selects that view's entry.
   sync.syncActiveDocument(cloned, 0);
   EXPECT_EQ(items.item(items.selectedItem()).data, 1);
   EXPECT_EQ(currentView, 0);
+  sync.syncActiveDocument(cloned, 1);
+  EXPECT_EQ(items.selected, FakeItems::id(findFileByBufferIdAndView(vData.rootCoffer, cloned, 1)->treeItem));
+  EXPECT_EQ(currentView, 1);
   EXPECT_EQ(saves(), 1u);
 }
 

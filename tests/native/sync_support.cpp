@@ -81,6 +81,7 @@ BufferId FakeEditor::bufferAt(int index, int view) {
 
 int FakeEditor::shownIndex(int view) {
   calls.push_back("shown " + std::to_string(view));
+  if (hidden[view]) return -1;
   const auto& list = tabs[view];
   const auto at = std::find(list.begin(), list.end(), active[view]);
   return at == list.end() ? -1 : static_cast<int>(at - list.begin());
@@ -113,11 +114,24 @@ TreeItem FakeItems::insertFile(VFile& file, TreeItem parent, TreeItem after, boo
 
 void FakeItems::deleteItem(TreeItem handle) {
   const std::uintptr_t item = id(handle);
-  auto& siblings = children[items.at(item).parent];
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), item), siblings.end());
+  const std::uintptr_t parent = items.at(item).parent;
+  auto& siblings = children[parent];
+  const auto at = std::find(siblings.begin(), siblings.end(), item);
+  // Like a tree view, the selection moves on by itself when its item goes: to the next sibling,
+  // else the previous one, else the parent.
+  std::uintptr_t successor = parent;
+  if (at + 1 != siblings.end()) {
+    successor = *(at + 1);
+  } else if (at != siblings.begin()) {
+    successor = *(at - 1);
+  }
+  siblings.erase(at);
   items.erase(item);
   deleted.push_back(item);
-  if (selected == item) selected = 0;
+  if (selected == item) {
+    selected = successor;
+    if (successor != 0) selectedByTree.push_back({successor, syncSelecting_});
+  }
 }
 
 TreeItem FakeItems::selectedItem() { return handleOf(selected); }

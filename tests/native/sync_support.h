@@ -29,11 +29,13 @@ class FakeEditor final : public EditorDocuments {
   int openDocumentCount(int view) override;
   BufferId bufferAt(int index, int view) override;
   int shownIndex(int view) override;
+  int currentView() override { return current; }
   bool darkMode() override { return dark; }
 
   std::vector<BufferId> tabs[2];
   BufferId active[2] = {0, 0};
   int current = 0;
+  bool hidden[2] = {false, false};  // a hidden view still holds its tabs, but shows none
   bool dark = false;
   std::map<BufferId, std::string> paths;
   std::vector<std::string> calls;  // "path <id>", "position <id> <view>", "count <view>", ...
@@ -79,6 +81,11 @@ class FakeItems final : public DocumentItems, public TreeItemSink {
   std::uintptr_t selected = 0;
   std::vector<std::uintptr_t> selections;     // every selection, by insertion or by selectItem
   std::vector<bool> selectedWhileSyncing;     // syncSelecting during each selectItem
+  struct OwnSelection {
+    std::uintptr_t item = 0;
+    bool whileSyncing = false;  // what the panel's selection handler would have found
+  };
+  std::vector<OwnSelection> selectedByTree;   // made by the tree itself when its item was deleted
   std::vector<std::uintptr_t> deleted;
   int renders = 0;
 

@@ -10,6 +10,7 @@ HostContext hostContext;
 
 bool isBusy = false;
 bool shuttingDown = true;
+bool hostReady = false;
 bool fileOpening = false;
 bool syncSelecting = false;
 int currentView = 0;

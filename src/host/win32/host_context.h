@@ -55,6 +55,8 @@ extern HostContext hostContext;
 extern bool isBusy;
 extern bool shuttingDown;
 extern bool fileOpening;
+// Set at NPPN_READY: from then on the editor's tabs hold the documents of this run.
+extern bool hostReady;
 extern bool syncSelecting;
 extern int currentView;
 

@@ -40,6 +40,7 @@ void onGlobalModified(const npp::SCNotification& notification) {
 void onReady(Buffer buffer) {
   sendToHost(npp::NPPM_ADDSCNMODIFIEDFLAGS, 0, npp::scnModifiedInsertDelete);
   shuttingDown = false;
+  hostReady = true;
   const int view = attachCurrentView();
   syncActiveDocument(buffer, view);
   onHostReady();
@@ -47,7 +48,9 @@ void onReady(Buffer buffer) {
 
 void onFileOpened(Buffer buffer) {
   fileOpening = false;
-  syncActiveDocument(buffer, currentScintillaView());
+  const int view = currentScintillaView();
+  syncActiveDocument(buffer, view);
+  dropReplacedEntries(buffer, view);
 }
 
 void onFileClosed(Buffer buffer) {
@@ -71,6 +74,7 @@ void onBufferActivated(Buffer buffer) {
   if (shuttingDown || fileOpening) return;
   const int view = attachCurrentView();
   syncActiveDocument(buffer, view);
+  dropHiddenViewEntries(view);
 }
 
 void onDarkModeChanged() {

@@ -89,7 +89,11 @@ void onHostReady() {
   if (tabSelectedSetting().get()) {
     sendToHost(npp::NPPM_DMMVIEWOTHERTAB, 0, reinterpret_cast<LPARAM>(panelTabName));
   }
-  bindBufferIds();
+  if (panelTreeView() != nullptr) {
+    mergePanelWithEditor();
+  } else {
+    bindBufferIds();
+  }
   loadLanguages();
   const auto buffer = static_cast<std::uintptr_t>(sendToHost(npp::NPPM_GETCURRENTBUFFERID));
   syncActiveDocument(buffer, currentScintillaView());

@@ -87,8 +87,9 @@ void abandonPanel() {
 }
 
 // Steps 9 and 10: a broken stored tree is shown to the user as it was stored and as it is now,
-// then repaired; either way the result is saved and bound to the open documents.
-void checkRepairAndSave(const StoredTree& stored) {
+// then repaired; either way the result is saved and bound to the open documents (unless the
+// merge bound them already).
+void checkRepairAndSave(const StoredTree& stored, bool bound) {
   if (checkRootCofferJSON()) {
     checkRootCofferJSON();
     const Coffer before = treeFromDocument(stored.document);
@@ -97,7 +98,36 @@ void checkRepairAndSave(const StoredTree& stored) {
     fixRootCofferJSON();
   }
   saveTree();
-  bindBufferIds();
+  if (!bound) bindBufferIds();
+}
+
+// Once the editor is ready its tabs are this run's documents, which its session file (written
+// at the last exit, or never when it keeps none) may not be; the file still tells the backups
+// and read-only marks. Before that, while the editor restores the panel at its start, nothing is
+// open yet and the session file is all there is. Answers whether the entries were bound.
+bool mergeWithEditor(const std::string& configDir) {
+  vData.sessionFiles = readSessionFiles(configDir);
+  if (hostReady) {
+    mergeOpenDocuments();
+    return true;
+  }
+  reconcileWithSession(vData.sessionFiles);
+  return false;
+}
+
+// Every item again, from the model, for a tree whose entries changed under the items. The
+// selections the tree view makes on the way are not the user's.
+void rebuildTreeItems(bool dark) {
+  HWND tree = treePanel.tree;
+  if (tree == nullptr) return;
+  const bool ready = vData.pluginReady;
+  vData.pluginReady = false;
+  SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  treePanel.hotItem = nullptr;
+  for (VFile* file : allFiles(vData.rootCoffer)) file->treeItem = nullptr;
+  for (Coffer* folder : allFolders(vData.rootCoffer)) folder->treeItem = nullptr;
+  populateTree(dark);
+  vData.pluginReady = ready;
 }
 
 void registerDockingPanel() {
@@ -133,11 +163,10 @@ void createPanel() {
   StoredTree stored = loadStoredTree();
   vData.rootCoffer = std::move(stored.tree);
   vData.rootCoffer.order = -1;
-  vData.sessionFiles = readSessionFiles(configDir);
-  reconcileWithSession(vData.sessionFiles);
+  const bool bound = mergeWithEditor(configDir);
   sortTree(vData.rootCoffer);
   const bool dark = sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0;
-  checkRepairAndSave(stored);
+  checkRepairAndSave(stored, bound);
 
   populateTree(dark);
   // The rows are painted in the editor's colours from the start, not only after the first click.
@@ -163,6 +192,13 @@ void attachTreeView(HWND tree) {
 }
 
 HWND panelWindow() { return treePanel.window; }
+
+void mergePanelWithEditor() {
+  if (treePanel.tree == nullptr || !mergeOpenDocuments()) return;
+  sortTree(vData.rootCoffer);
+  rebuildTreeItems(sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0);
+  saveTree();
+}
 HWND panelTreeView() { return treePanel.tree; }
 
 void togglePanel() {

@@ -13,6 +13,10 @@ void togglePanel();
 
 // The panel window, null until the panel has been created.
 HWND panelWindow();
+// A panel created while the editor was starting was merged with the session file; once the
+// editor is ready, the tree follows what it really opened (and its items are built again when
+// that changed an entry).
+void mergePanelWithEditor();
 // The panel's tree view, null until the panel has been created.
 HWND panelTreeView();
 

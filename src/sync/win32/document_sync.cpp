@@ -52,6 +52,8 @@ class HostDocuments final : public EditorDocuments {
   }
 
   bool darkMode() override { return sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0; }
+
+  int currentView() override { return currentScintillaView(); }
 };
 
 // The panel's tree view; before the panel exists there is none and nothing is shown.
@@ -147,5 +149,12 @@ void refreshFileItem(std::uintptr_t buffer, int view) {
 }
 
 void bindBufferIds() { bindOpenDocuments(openDocuments(hostDocuments)); }
+bool mergeOpenDocuments() {
+  return reconcileWithOpenDocuments(openDocuments(hostDocuments), vData.sessionFiles);
+}
+void dropReplacedEntries(std::uintptr_t opened, int view) {
+  documentSync().dropReplacedEntries(opened, view);
+}
+void dropHiddenViewEntries(int view) { documentSync().dropHiddenViewEntries(view); }
 
 }  // namespace quorvel

@@ -24,5 +24,13 @@ void onSavePoint(std::uintptr_t buffer, bool reached, int sourceView);
 void refreshFileItem(std::uintptr_t buffer, int view);
 // Binds stored entries to the buffers the host has open. Saves nothing, touches no item.
 void bindBufferIds();
+// Merges the tree with the documents the host has open now (both views, in tab order), taking
+// backups and read-only marks from vData.sessionFiles. Saves nothing, touches no item; answers
+// whether an entry was removed or added.
+bool mergeOpenDocuments();
+// After NPPN_FILEOPENED into view: the document it replaced there leaves the tree.
+void dropReplacedEntries(std::uintptr_t opened, int view);
+// After an activation in view: entries of what a hidden other view holds leave the tree.
+void dropHiddenViewEntries(int view);
 
 }  // namespace quorvel
