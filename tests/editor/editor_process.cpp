@@ -217,6 +217,17 @@ std::wstring RunningEditor::activePath() const {
   return bufferPath(static_cast<std::intptr_t>(send(npp::NPPM_GETCURRENTBUFFERID)));
 }
 
+namespace {
+
+BOOL CALLBACK collectScintilla(HWND window, LPARAM data) {
+  if (IsWindowVisible(window) && classOf(window) == L"Scintilla") {
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
 HWND RunningEditor::currentScintilla() const {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
@@ -224,7 +235,11 @@ HWND RunningEditor::currentScintilla() const {
       classOf(info.hwndFocus) == L"Scintilla") {
     return info.hwndFocus;
   }
-  return nullptr;
+  // The focus may be in the panel; with one view showing, its editing window is the only
+  // visible one.
+  std::vector<HWND> visible;
+  EnumChildWindows(window_, collectScintilla, reinterpret_cast<LPARAM>(&visible));
+  return visible.size() == 1 ? visible.front() : nullptr;
 }
 
 HWND RunningEditor::findWindow(const std::wstring& className, const std::wstring& title) const {
