@@ -1,7 +1,7 @@
-// The editor's language chosen by the user: the plugin's menu entries and its panel follow it.
+// The editor's language chosen by the user: the plugin's own texts follow it. Wine keeps menus
+// inside their process, so the Plugins menu cannot be read from here; the corruption report's
+// window texts can, and they come from the same language document.
 #include "scenario.h"
-
-#include "host/win32/npp_interface.h"
 
 namespace quorvel::editor {
 namespace {
@@ -9,56 +9,62 @@ namespace {
 struct LanguageCase {
   const char* name;
   const wchar_t* localisation;  // the editor's localisation file; null for its default English
-  const wchar_t* showPanelText;
-  const wchar_t* settingsText;
+  const wchar_t* reportTitle;
+  const wchar_t* closeText;
+  const wchar_t* githubText;
+  const wchar_t* emailText;
 };
+
+void PrintTo(const LanguageCase& language, std::ostream* out) { *out << language.name; }
 
 class Language : public EditorScenario, public testing::WithParamInterface<LanguageCase> {};
 
-std::wstring menuText(HMENU menu, UINT item, UINT flag) {
+std::string controlText(HWND dialog, int id) {
   wchar_t text[256] = {};
-  GetMenuStringW(menu, item, text, 256, flag);
-  std::wstring label = text;
-  // A shortcut is shown after a tab; the label is what comes before it.
-  const auto tab = label.find(L'\t');
-  return tab == std::wstring::npos ? label : label.substr(0, tab);
+  GetDlgItemTextW(dialog, id, text, 256);
+  return utf8(text);
 }
 
-TEST_P(Language, PluginMenuFollowsTheEditorsLocalisation) {
+// The report's buttons besides Close (src/resources/resource_ids.h).
+constexpr int corruptionSendGithub = 4;
+constexpr int corruptionSendEmail = 1037;
+
+TEST_P(Language, PluginTextsFollowTheEditorsLocalisation) {
   const LanguageCase& language = GetParam();
   if (language.localisation != nullptr) {
     // What the editor's Preferences do in portable mode when a localisation is picked.
     ASSERT_TRUE(copy_.chooseLocalisation(language.localisation));
   }
-  const std::wstring alpha = copy_.writeDocument(L"alpha.txt", "alpha\r\n");
-  ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst", alpha}));
+  // A damaged tree, so that the first show opens the report.
+  ASSERT_EQ(prepareLastSession({L"alpha.txt", L"beta.txt"}, {0, 5}).size(), 2u);
+  ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
+  ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 2; }, Milliseconds(10000)));
 
-  const auto plugins = reinterpret_cast<HMENU>(editor().send(npp::NPPM_GETMENUHANDLE, 0, 0));
-  ASSERT_NE(plugins, nullptr);
-  HMENU ours = nullptr;
-  const int count = GetMenuItemCount(plugins);
-  for (int position = 0; position < count; ++position) {
-    if (menuText(plugins, static_cast<UINT>(position), MF_BYPOSITION) == L"Quorvel") {
-      ours = GetSubMenu(plugins, position);
-    }
+  HWND dialog = showPanelAwaitingDialog(language.reportTitle);
+  if (dialog == nullptr) {
+    std::string open;
+    for (const auto& title : editor().dialogTitles()) open += " \"" + utf8(title) + "\"";
+    ADD_FAILURE() << "no report titled \"" << utf8(language.reportTitle)
+                  << "\"; dialogs of the editor:" << (open.empty() ? " none" : open);
+    HWND english = editor().findWindow(L"#32770", corruptionTitle);
+    if (english != nullptr) PostMessageW(english, WM_COMMAND, MAKEWPARAM(corruptionClose, 0), 0);
+  } else {
+    EXPECT_EQ(controlText(dialog, corruptionClose), utf8(language.closeText));
+    EXPECT_EQ(controlText(dialog, corruptionSendGithub), utf8(language.githubText));
+    EXPECT_EQ(controlText(dialog, corruptionSendEmail), utf8(language.emailText));
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(corruptionClose, BN_CLICKED), 0);
   }
-  ASSERT_NE(ours, nullptr) << "no Quorvel entry among the " << count
-                           << " items of the Plugins menu (read from outside the editor)";
-  // Commands 0 and 1 of the plugin, numbered by the editor from 22000.
-  EXPECT_EQ(utf8(menuText(ours, showQuorvelPanel, MF_BYCOMMAND)), utf8(language.showPanelText));
-  EXPECT_EQ(utf8(menuText(ours, showQuorvelPanel + 1, MF_BYCOMMAND)), utf8(language.settingsText));
-
-  // The panel opens from the translated entry and lists the document.
-  ASSERT_NO_FATAL_FAILURE(showPanel());
-  expectTree({entry(L"alpha.txt", 0, false, true)}, "in this language");
+  ASSERT_TRUE(waitFor([&] { return panelShowing(editor()); }, Milliseconds(10000)));
+  expectTree({entry(L"alpha.txt", 0), entry(L"beta.txt", 1, false, true)}, "in this language");
   closeEditor();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Localisations, Language,
-    testing::Values(
-        LanguageCase{"English", nullptr, L"Show Quorvel Panel", L"Settings..."},
-        LanguageCase{"Turkish", L"turkish.xml", L"Quorvel Panelini G\u00f6ster", L"Ayarlar..."}),
+    testing::Values(LanguageCase{"English", nullptr, L"CORRUPT TREE !!!", L"Close", L"GitHub Issue",
+                                 L"Send Email"},
+                    LanguageCase{"Turkish", L"turkish.xml", L"BOZUK A\u011eA\u00c7 !!!", L"Kapat",
+                                 L"GitHub Sorun Kayd\u0131", L"E-posta G\u00f6nder"}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,6 +13,8 @@ struct RestartCase {
   int selectedEntry;  // the entry that must be selected after the restart
 };
 
+void PrintTo(const RestartCase& scenario, std::ostream* out) { *out << scenario.name; }
+
 class Restart : public EditorScenario, public testing::WithParamInterface<RestartCase> {};
 
 TEST_P(Restart, RestoresOneEntryPerDocumentAndViewWithTheActiveOneSelected) {

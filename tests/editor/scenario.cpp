@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "host/win32/npp_interface.h"
+#include "stored_files.h"
 
 namespace quorvel::editor {
 
@@ -114,6 +115,37 @@ void EditorScenario::activate(int view, int index) {
       },
       Milliseconds(5000)))
       << "the editor did not activate tab " << index << " of view " << view;
+}
+
+std::vector<std::wstring> EditorScenario::prepareLastSession(const std::vector<std::wstring>& names,
+                                                            const std::vector<int>& orders) {
+  std::vector<std::wstring> paths;
+  std::vector<standin::SessionDocument> session;
+  nlohmann::json files = nlohmann::json::array();
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    const std::wstring path = copy_.writeDocument(names[index], utf8(names[index]) + "\r\n");
+    if (path.empty()) return {};
+    paths.push_back(path);
+    session.emplace_back(path);
+    files.push_back(standin::storedFile(path, orders.at(index)));
+  }
+  const int active = static_cast<int>(names.size()) - 1;
+  const std::wstring config = copy_.folder() + L"\\plugins\\Config";
+  CreateDirectoryW(config.c_str(), nullptr);
+  CreateDirectoryW((config + L"\\Quorvel").c_str(), nullptr);
+  if (!writeFileText(copy_.sessionFile(), standin::sessionXml(session, {}, 0, active)) ||
+      !writeFileText(copy_.storageFile(), standin::storedRoot(files).dump(4))) {
+    return {};
+  }
+  return paths;
+}
+
+HWND EditorScenario::showPanelAwaitingDialog(const std::wstring& title) {
+  editor().postCommand(showQuorvelPanel);
+  HWND dialog = nullptr;
+  waitFor([&] { return (dialog = editor().findWindow(L"#32770", title)) != nullptr; },
+          Milliseconds(10000));
+  return dialog;
 }
 
 void EditorScenario::expectTree(const std::vector<TreeEntry>& expected, const std::string& when) {

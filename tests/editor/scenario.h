@@ -22,6 +22,9 @@ inline constexpr int fileSave = 41006;
 inline constexpr int fileRename = 41017;
 inline constexpr int moveToOtherView = 10001;
 inline constexpr int cloneToOtherView = 10002;
+// The corruption report: its title in the plugin's English texts, and its Close button.
+inline constexpr const wchar_t* corruptionTitle = L"CORRUPT TREE !!!";
+inline constexpr int corruptionClose = 1038;
 // Plugin commands are numbered from 22000 in load order; Quorvel is the only plugin.
 inline constexpr int showQuorvelPanel = 22000;
 
@@ -50,6 +53,15 @@ class EditorScenario : public testing::Test {
   // Activates a tab through NPPM_ACTIVATEDOC and waits until the editor reports it.
   void activate(int view, int index);
   RunningEditor& editor() { return *editor_; }
+
+  // Documents the user had open last time, in the main view with the last one active: in the
+  // editor's session file and in the plugin's storage file with the given orders. Returns their
+  // paths, or nothing when a file could not be written.
+  std::vector<std::wstring> prepareLastSession(const std::vector<std::wstring>& names,
+                                               const std::vector<int>& orders);
+  // Shows the panel with a posted command, as the report it may open is modal, and waits for a
+  // dialog of the editor's process with this title; null when none came.
+  HWND showPanelAwaitingDialog(const std::wstring& title);
 
   // Polls the panel until it matches, then compares; a failure prints both trees.
   void expectTree(const std::vector<TreeEntry>& expected, const std::string& when);
