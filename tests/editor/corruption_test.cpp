@@ -8,6 +8,8 @@ namespace {
 struct DamageCase {
   const char* name;
   std::vector<int> orders;
+  // The files come from the command line under -nosession, and there is no session file.
+  bool fromCommandLine = false;
 };
 
 void PrintTo(const DamageCase& damage, std::ostream* out) { *out << damage.name; }
@@ -15,11 +17,17 @@ void PrintTo(const DamageCase& damage, std::ostream* out) { *out << damage.name;
 class DamagedStorage : public EditorScenario, public testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamagedStorage, IsReportedAtFirstShowAndRepaired) {
-  const auto paths = prepareLastSession({L"alpha.txt", L"beta.txt", L"gamma.txt"}, GetParam().orders);
+  const auto paths = prepareLastSession({L"alpha.txt", L"beta.txt", L"gamma.txt"}, GetParam().orders,
+                                        !GetParam().fromCommandLine);
   ASSERT_EQ(paths.size(), 3u);
-  ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
+  std::vector<std::wstring> arguments = {L"-multiInst"};
+  if (GetParam().fromCommandLine) {
+    arguments.push_back(L"-nosession");
+    arguments.insert(arguments.end(), paths.begin(), paths.end());
+  }
+  ASSERT_NO_FATAL_FAILURE(startEditor(arguments));
   ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 3; }, Milliseconds(10000)))
-      << "the session was not restored";
+      << "the documents were not opened";
 
   HWND dialog = showPanelAwaitingDialog(corruptionTitle);
   EXPECT_NE(dialog, nullptr) << "no corruption report appeared for the damaged storage file";
@@ -38,7 +46,8 @@ TEST_P(DamagedStorage, IsReportedAtFirstShowAndRepaired) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, DamagedStorage,
-    testing::Values(DamageCase{"Gap", {0, 2, 3}}, DamageCase{"Duplicate", {0, 1, 1}}),
+    testing::Values(DamageCase{"Gap", {0, 2, 3}}, DamageCase{"Duplicate", {0, 1, 1}},
+                    DamageCase{"GapFilesOnCommandLine", {0, 2, 3}, true}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -28,13 +28,14 @@ class Documents : public EditorScenario {
 };
 
 TEST_F(Documents, OpenCloseEditAndSave) {
-  const std::wstring alpha = copy_.writeDocument(L"alpha.txt", "alpha\r\n");
-  const std::wstring beta = copy_.writeDocument(L"beta.txt", "beta\r\n");
-  const std::wstring gamma = copy_.writeDocument(L"gamma.txt", "gamma\r\n");
+  // The day starts from yesterday's session, so these steps do not depend on the first show.
+  ASSERT_EQ(prepareLastSession({L"alpha.txt", L"beta.txt", L"gamma.txt"}, {0, 1, 2}).size(), 3u);
   const std::wstring delta = copy_.writeDocument(L"delta.txt", "delta\r\n");
-  ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst", alpha, beta, gamma}));
+  ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
   ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 3; }, Milliseconds(10000)));
   ASSERT_NO_FATAL_FAILURE(showPanel());
+  expectTree({entry(L"alpha.txt", 0), entry(L"beta.txt", 1), entry(L"gamma.txt", 2, false, true)},
+             "at the show");
 
   ASSERT_TRUE(editor().open(delta));
   expectTree({entry(L"alpha.txt", 0), entry(L"beta.txt", 1), entry(L"gamma.txt", 2),
@@ -97,11 +98,11 @@ BOOL CALLBACK findEdit(HWND window, LPARAM data) {
 }
 
 TEST_F(Documents, RenameCloneAndMoveBetweenViews) {
-  const std::wstring alpha = copy_.writeDocument(L"alpha.txt", "alpha\r\n");
-  const std::wstring beta = copy_.writeDocument(L"beta.txt", "beta\r\n");
-  ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst", alpha, beta}));
+  ASSERT_EQ(prepareLastSession({L"alpha.txt", L"beta.txt"}, {0, 1}).size(), 2u);
+  ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
   ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 2; }, Milliseconds(10000)));
   ASSERT_NO_FATAL_FAILURE(showPanel());
+  expectTree({entry(L"alpha.txt", 0), entry(L"beta.txt", 1, false, true)}, "at the show");
 
   editor().command(fileNew);
   ASSERT_EQ(editor().activePath(), L"new 1");

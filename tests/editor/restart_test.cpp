@@ -19,15 +19,18 @@ class Restart : public EditorScenario, public testing::WithParamInterface<Restar
 
 TEST_P(Restart, RestoresOneEntryPerDocumentAndViewWithTheActiveOneSelected) {
   const RestartCase& scenario = GetParam();
-  const std::wstring alpha = copy_.writeDocument(L"alpha.txt", "alpha\r\n");
-  const std::wstring beta = copy_.writeDocument(L"beta.txt", "beta\r\n");
-  const std::wstring gamma = copy_.writeDocument(L"gamma.txt", "gamma\r\n");
-  ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst", alpha, beta, gamma}));
+  // The first session starts from an earlier one, so the restart does not depend on the first
+  // show with files from the command line (the FirstInstall scenario).
+  ASSERT_EQ(prepareLastSession({L"alpha.txt", L"beta.txt", L"gamma.txt"}, {0, 1, 2}).size(), 3u);
+  ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
   ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 3; }, Milliseconds(10000)));
   ASSERT_NO_FATAL_FAILURE(showPanel());
   // gamma.txt in both views: a clone.
   editor().command(cloneToOtherView);
   ASSERT_TRUE(waitFor([&] { return editor().tabs(1).size() == 1; }, Milliseconds(5000)));
+  expectTree({entry(L"alpha.txt", 0), entry(L"beta.txt", 1), entry(L"gamma.txt", 2),
+              entry(L"gamma.txt", 3, true, true)},
+             "after cloning gamma.txt, before the exit");
   ASSERT_NO_FATAL_FAILURE(activate(scenario.activeView, scenario.activeIndex));
   const std::wstring activeAtExit = editor().activePath();
   ASSERT_NO_FATAL_FAILURE(closeEditor());

@@ -118,7 +118,8 @@ void EditorScenario::activate(int view, int index) {
 }
 
 std::vector<std::wstring> EditorScenario::prepareLastSession(const std::vector<std::wstring>& names,
-                                                            const std::vector<int>& orders) {
+                                                            const std::vector<int>& orders,
+                                                            bool withSessionFile) {
   std::vector<std::wstring> paths;
   std::vector<standin::SessionDocument> session;
   nlohmann::json files = nlohmann::json::array();
@@ -133,7 +134,8 @@ std::vector<std::wstring> EditorScenario::prepareLastSession(const std::vector<s
   const std::wstring config = copy_.folder() + L"\\plugins\\Config";
   CreateDirectoryW(config.c_str(), nullptr);
   CreateDirectoryW((config + L"\\Quorvel").c_str(), nullptr);
-  if (!writeFileText(copy_.sessionFile(), standin::sessionXml(session, {}, 0, active)) ||
+  if ((withSessionFile &&
+       !writeFileText(copy_.sessionFile(), standin::sessionXml(session, {}, 0, active))) ||
       !writeFileText(copy_.storageFile(), standin::storedRoot(files).dump(4))) {
     return {};
   }

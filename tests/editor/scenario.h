@@ -55,10 +55,11 @@ class EditorScenario : public testing::Test {
   RunningEditor& editor() { return *editor_; }
 
   // Documents the user had open last time, in the main view with the last one active: in the
-  // editor's session file and in the plugin's storage file with the given orders. Returns their
-  // paths, or nothing when a file could not be written.
+  // editor's session file (unless withSessionFile is false) and in the plugin's storage file with
+  // the given orders. Returns their paths, or nothing when a file could not be written.
   std::vector<std::wstring> prepareLastSession(const std::vector<std::wstring>& names,
-                                               const std::vector<int>& orders);
+                                               const std::vector<int>& orders,
+                                               bool withSessionFile = true);
   // Shows the panel with a posted command, as the report it may open is modal, and waits for a
   // dialog of the editor's process with this title; null when none came.
   HWND showPanelAwaitingDialog(const std::wstring& title);
