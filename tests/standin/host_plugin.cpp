@@ -106,7 +106,7 @@ bool Host::unload() {
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(module_, path, MAX_PATH);
   forgetPlugin();
-  registrations_.clear();
+  forgetRegistrations();
   return GetModuleHandleW(path) == nullptr;
 }
 
@@ -209,6 +209,7 @@ void Host::deliver(const Notification& notification) {
   record.header.idFrom = notification.idFrom;
   record.header.code = notification.code;
   beNotified_(&record.header);
+  if (notification.code == npp::NPPN_SHUTDOWN) readDockingStateAtShutdown();
 }
 
 HWND Host::panel() const {
@@ -220,6 +221,13 @@ bool Host::panelVisible() const {
   return client != nullptr && IsWindow(client) && IsWindowVisible(client);
 }
 
+std::wstring Host::dockCaption() const {
+  if (dockContainer_ == nullptr) return L"";
+  wchar_t text[512] = {};
+  GetWindowTextW(dockContainer_, text, 512);
+  return text;
+}
+
 void Host::showPanel(bool show) {
   HWND client = panel();
   if (client == nullptr || dockContainer_ == nullptr) return;
@@ -228,24 +236,83 @@ void Host::showPanel(bool show) {
   layout();
 }
 
+void Host::sendDockingNotification(HWND client, unsigned int code) {
+  NMHDR header{window_, 0, code};
+  SendMessageW(client, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+}
+
+bool Host::clickPanelCloseButton() {
+  HWND client = panel();
+  if (client == nullptr || !IsWindow(client) || !IsWindowVisible(client)) return false;
+  sendDockingNotification(client, npp::DMN_CLOSE);
+  // Whatever the client's last answer left there counts, so a client that does not answer
+  // DMN_CLOSE itself may find its close refused by an older notification's result.
+  if (GetWindowLongPtrW(client, DWLP_MSGRESULT) != 0) return false;
+  showPanel(false);
+  return true;
+}
+
+namespace {
+
+std::wstring textAt(const wchar_t* text) { return text != nullptr ? text : L""; }
+
+// The caption as the container builds it from its copy of the record.
+std::wstring captionOf(const npp::tTbData& record) {
+  std::wstring caption = textAt(record.pszName);
+  if ((record.uMask & npp::dockingAddInfo) != 0 && record.pszAddInfo != nullptr) {
+    caption += L" - ";
+    caption += record.pszAddInfo;
+  }
+  return caption;
+}
+
+}  // namespace
+
+void Host::readDockingStateAtShutdown() {
+  for (DockingRegistration& r : registrations_) {
+    r.readAtShutdown = true;
+    r.visibleAtShutdown = IsWindow(r.record.hClient) && IsWindowVisible(r.record.hClient);
+    r.nameAtShutdown = textAt(r.record.pszName);
+    r.moduleNameAtShutdown = textAt(r.record.pszModuleName);
+  }
+}
+
+void Host::forgetRegistrations() {
+  for (DockingRegistration& r : registrations_) {
+    if ((r.record.uMask & npp::dockingIconTab) != 0 && r.record.hIconTab != nullptr) {
+      DestroyIcon(r.record.hIconTab);
+    }
+  }
+  registrations_.clear();
+}
+
 LRESULT Host::onDocking(UINT message, WPARAM, LPARAM lParam) {
   if (message == npp::NPPM_DMMREGASDCKDLG) {
-    auto* record = reinterpret_cast<const npp::tTbData*>(lParam);
+    auto* record = reinterpret_cast<npp::tTbData*>(lParam);
     if (record == nullptr) return FALSE;
+    // No saved entry matches in a fresh settings folder, so the place fields stay as they are;
+    // the copy below is what the editor works from from now on.
     DockingRegistration registration;
     registration.record = *record;
     registration.address = record;
-    registration.name = record->pszName != nullptr ? record->pszName : L"";
-    registration.addInfo = record->pszAddInfo != nullptr ? record->pszAddInfo : L"";
-    registration.moduleName = record->pszModuleName != nullptr ? record->pszModuleName : L"";
+    if ((record->uMask & npp::dockingIconTab) != 0 && record->hIconTab != nullptr) {
+      registration.pluginIcon = record->hIconTab;
+      registration.record.hIconTab = CopyIcon(record->hIconTab);
+      DestroyIcon(record->hIconTab);
+    }
+    registration.name = textAt(record->pszName);
+    registration.addInfo = textAt(record->pszAddInfo);
+    registration.moduleName = textAt(record->pszModuleName);
+    registration.caption = captionOf(registration.record);
     registrations_.push_back(registration);
     if (registrations_.size() > 1) return TRUE;  // one container, for the first panel
-    dockContainer_ = CreateWindowExW(0, dockClassName, registration.name.c_str(),
+    dockContainer_ = CreateWindowExW(0, dockClassName, registration.caption.c_str(),
                                      WS_CHILD | WS_CAPTION | WS_CLIPCHILDREN, 0, 0, 320, 600,
                                      window_, nullptr, GetModuleHandleW(nullptr), this);
     if (dockContainer_ != nullptr && record->hClient != nullptr) {
       SetParent(record->hClient, dockContainer_);
       showPanel(true);
+      sendDockingNotification(record->hClient, npp::DMN_DOCK);  // container 0 in bits 16..31
     }
     return TRUE;
   }
@@ -256,23 +323,29 @@ LRESULT Host::onDocking(UINT message, WPARAM, LPARAM lParam) {
     call.window = nullptr;
     call.name = lParam != 0 ? reinterpret_cast<const wchar_t*>(lParam) : L"";
   }
-  const DockingRegistration* match = nullptr;
-  for (const DockingRegistration& r : registrations_) {
+  DockingRegistration* match = nullptr;
+  for (DockingRegistration& r : registrations_) {
     if ((window != nullptr && r.record.hClient == window) ||
         (message == npp::NPPM_DMMVIEWOTHERTAB && r.name == call.name)) {
       match = &r;
       break;
     }
   }
-  if (message == npp::NPPM_DMMUPDATEDISPINFO && match != nullptr) {
-    // The plugin keeps its record in place and changes the texts it points at.
-    const wchar_t* name = match->address->pszName;
-    call.name = name != nullptr ? name : L"";
-    if (dockContainer_ != nullptr) SetWindowTextW(dockContainer_, call.name.c_str());
+  if (message == npp::NPPM_DMMUPDATEDISPINFO && match != nullptr &&
+      IsWindowVisible(match->record.hClient)) {
+    // From the editor's copy: new texts in the registered buffers show, new pointers do not.
+    match->caption = captionOf(match->record);
+    call.name = match->caption;
+    if (dockContainer_ != nullptr && match == &registrations_.front()) {
+      SetWindowTextW(dockContainer_, match->caption.c_str());
+    }
   }
   dockingCalls_.push_back(call);
   if (match == nullptr) return FALSE;
-  if (message == npp::NPPM_DMMSHOW || message == npp::NPPM_DMMVIEWOTHERTAB) showPanel(true);
+  if (message == npp::NPPM_DMMSHOW || message == npp::NPPM_DMMVIEWOTHERTAB) {
+    showPanel(true);
+    sendDockingNotification(match->record.hClient, npp::DMN_SWITCHIN);
+  }
   if (message == npp::NPPM_DMMHIDE) showPanel(false);
   return TRUE;
 }
