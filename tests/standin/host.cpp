@@ -197,6 +197,7 @@ Host::Host(const SettingsFolder& folder) : folder_(folder) {
 
 Host::~Host() {
   unload();
+  forgetRegistrations();  // records made without a plugin loaded
   if (window_ != nullptr) DestroyWindow(window_);
   UnhookWindowsHookEx(focusHook_);
   activeFocusHook = nullptr;

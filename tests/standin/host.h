@@ -93,6 +93,15 @@ struct DockingCall {
   std::wstring name;
 };
 
+// A panel's entry in the editor's saved docking state (config.xml), matched at registration by
+// module name (case-insensitive) and dialog id.
+struct SavedDockingPlace {
+  std::wstring moduleName;
+  int dlgID = 0;
+  int previousContainer = -1;
+  RECT floating{};
+};
+
 struct ModelessCall {  // NPPM_MODELESSDIALOG
   WPARAM operation = 0;  // npp::modelessDialogAdd or modelessDialogRemove
   HWND window = nullptr;
@@ -250,6 +259,8 @@ class Host {
   // folder's; nullopt goes back to those.
   void setPluginsConfigDirAnswer(std::optional<std::wstring> folder) { configDirAnswer_ = std::move(folder); }
   void setPluginHomeAnswer(std::optional<std::wstring> folder) { pluginHomeAnswer_ = std::move(folder); }
+  // The saved place a registration finds; its iPrevCont and rcFloat go into the caller's struct.
+  void setSavedDockingPlace(SavedDockingPlace place) { savedPlaces_.push_back(std::move(place)); }
   void setViewCodePage(int view, int codePage);  // SCI_GETCODEPAGE, 65001 by default
 
   // ---- Records ----------------------------------------------------------------------------
@@ -350,6 +361,7 @@ class Host {
   bool directFunctionHandedOut_ = true;
   std::optional<std::wstring> configDirAnswer_;
   std::optional<std::wstring> pluginHomeAnswer_;
+  std::vector<SavedDockingPlace> savedPlaces_;
 
   std::vector<Notification> notifications_;
   std::vector<HostCall> hostCalls_;

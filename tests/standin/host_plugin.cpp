@@ -290,8 +290,16 @@ LRESULT Host::onDocking(UINT message, WPARAM, LPARAM lParam) {
   if (message == npp::NPPM_DMMREGASDCKDLG) {
     auto* record = reinterpret_cast<npp::tTbData*>(lParam);
     if (record == nullptr) return FALSE;
-    // No saved entry matches in a fresh settings folder, so the place fields stay as they are;
-    // the copy below is what the editor works from from now on.
+    // The saved place is written into the plugin's struct; then the copy below is what the
+    // editor works from.
+    for (const SavedDockingPlace& place : savedPlaces_) {
+      if (record->pszModuleName != nullptr && place.dlgID == record->dlgID &&
+          lstrcmpiW(place.moduleName.c_str(), record->pszModuleName) == 0) {
+        record->iPrevCont = place.previousContainer;
+        record->rcFloat = place.floating;
+        break;
+      }
+    }
     DockingRegistration registration;
     registration.record = *record;
     registration.address = record;

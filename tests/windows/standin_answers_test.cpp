@@ -118,6 +118,42 @@ TEST_F(StandinAnswersTest, ModelessDialogListAnswersAsTheEditorDoes) {
   DestroyWindow(other);
 }
 
+TEST_F(StandinAnswersTest, RegistrationWritesTheSavedPlaceIntoTheCallersRecord) {
+  host().setSavedDockingPlace({L"Other.dll", 0, 3, {1, 1, 2, 2}});
+  host().setSavedDockingPlace({L"some.DLL", 2, 1, {10, 20, 300, 400}});
+  const struct {
+    const wchar_t* module;
+    int dlgID;
+    int previousContainer;
+    LONG right;
+  } cases[] = {{L"Some.dll", 2, 1, 300}, {L"Some.dll", 0, 7, 0}, {L"Third.dll", 2, 7, 0}};
+  for (const auto& c : cases) {
+    HWND client = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, host().window(),
+                                  nullptr, nullptr, nullptr);
+    HICON icon = CopyIcon(LoadIconW(nullptr, IDI_APPLICATION));
+    tTbData record{};
+    record.hClient = client;
+    record.pszName = L"Panel";
+    record.dlgID = c.dlgID;
+    record.uMask = dockingIconTab;
+    record.hIconTab = icon;
+    record.iPrevCont = 7;
+    record.pszModuleName = c.module;
+    send(NPPM_DMMREGASDCKDLG, 0, reinterpret_cast<LPARAM>(&record));
+    EXPECT_EQ(record.iPrevCont, c.previousContainer) << c.dlgID;
+    EXPECT_EQ(record.rcFloat.right, c.right);
+    const DockingRegistration& registration = host().dockingRegistrations().back();
+    EXPECT_EQ(registration.record.iPrevCont, c.previousContainer);
+    // The plugin's icon is gone; the editor's copy is a different, living one.
+    ICONINFO info{};
+    EXPECT_FALSE(GetIconInfo(icon, &info));
+    ASSERT_TRUE(GetIconInfo(registration.record.hIconTab, &info));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    EXPECT_EQ(registration.record.pszName, record.pszName) << "texts stay the plugin's pointers";
+  }
+}
+
 // The manager works from its copy: the texts are read through the plugin's pointers again, the
 // struct itself is never looked at after the registration.
 TEST_F(StandinAnswersTest, DockingManagerCaptionComesFromItsCopyWhileTheClientShows) {
