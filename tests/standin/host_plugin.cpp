@@ -245,8 +245,8 @@ bool Host::clickPanelCloseButton() {
   HWND client = panel();
   if (client == nullptr || !IsWindow(client) || !IsWindowVisible(client)) return false;
   sendDockingNotification(client, npp::DMN_CLOSE);
-  // Whatever the client's last answer left there counts, so a client that does not answer
-  // DMN_CLOSE itself may find its close refused by an older notification's result.
+  // The dialog manager clears the result before the dialog procedure runs; a procedure that
+  // writes a nonzero one refuses the close.
   if (GetWindowLongPtrW(client, DWLP_MSGRESULT) != 0) return false;
   showPanel(false);
   return true;

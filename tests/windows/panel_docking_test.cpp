@@ -109,14 +109,11 @@ TEST_F(PanelDockingTest, EscapeInTheTreeReachesThePanelAsCancelThroughTheEditors
   }
 }
 
-// The close button: the panel allows it whatever an earlier notification (the tree's custom
-// draw) left as its answer, and it is hidden; the next command shows it again.
+// The close button: the panel allows it and is hidden, stays registered, and the next command
+// shows it again; closed at the end, the configuration records it as not showing.
 TEST_F(PanelDockingTest, CloseButtonHidesThePanelAndTheNextCommandShowsIt) {
   showPanel();
   HWND panel = host().panel();
-  UpdateWindow(treeOf(host()));
-  ASSERT_NE(GetWindowLongPtrW(panel, DWLP_MSGRESULT), 0)
-      << "the custom draw's answer is left there: without an answer the close is refused";
 
   EXPECT_TRUE(host().clickPanelCloseButton());
   EXPECT_FALSE(host().panelVisible());

@@ -154,6 +154,42 @@ TEST_F(StandinAnswersTest, RegistrationWritesTheSavedPlaceIntoTheCallersRecord) 
   }
 }
 
+// A client dialog that answers DMN_CLOSE with whatever its user data holds.
+INT_PTR CALLBACK closeAnswerProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == DMN_CLOSE) {
+    SetWindowLongPtrW(dialog, DWLP_MSGRESULT, GetWindowLongPtrW(dialog, GWLP_USERDATA));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+TEST_F(StandinAnswersTest, CloseButtonIsRefusedByANonzeroAnswerAndHidesOtherwise) {
+  struct alignas(4) Template {
+    DLGTEMPLATE header;
+    WORD menu, windowClass, title;
+  } dialogTemplate{};
+  dialogTemplate.header.style = WS_CHILD;
+  HWND client = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &dialogTemplate.header,
+                                           host().window(), &closeAnswerProc, 0);
+  ASSERT_NE(client, nullptr);
+  tTbData record{};
+  record.hClient = client;
+  record.pszName = L"Closable";
+  record.pszModuleName = L"Some.dll";
+  send(NPPM_DMMREGASDCKDLG, 0, reinterpret_cast<LPARAM>(&record));
+  ASSERT_TRUE(host().panelVisible());
+
+  SetWindowLongPtrW(client, GWLP_USERDATA, 1);
+  EXPECT_FALSE(host().clickPanelCloseButton());
+  EXPECT_TRUE(host().panelVisible());
+  SetWindowLongPtrW(client, GWLP_USERDATA, 0);
+  EXPECT_TRUE(host().clickPanelCloseButton());
+  EXPECT_FALSE(host().panelVisible());
+  EXPECT_FALSE(host().clickPanelCloseButton()) << "a hidden panel has no close button";
+  EXPECT_TRUE(IsWindow(client));
+}
+
 // The manager works from its copy: the texts are read through the plugin's pointers again, the
 // struct itself is never looked at after the registration.
 TEST_F(StandinAnswersTest, DockingManagerCaptionComesFromItsCopyWhileTheClientShows) {

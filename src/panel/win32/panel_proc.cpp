@@ -143,8 +143,8 @@ INT_PTR answer(HWND panel, LRESULT result) {
   return TRUE;
 }
 
-// The close button of the panel's container. Whatever an earlier notification left in
-// DWLP_MSGRESULT would otherwise refuse the close, so the answer is always written.
+// The close button of the panel's container: a nonzero DWLP_MSGRESULT would refuse the close,
+// so the answer is written explicitly.
 INT_PTR onDockingClose(HWND panel) {
   tabSelectedSetting().set(false);
   return answer(panel, 0);
