@@ -9,9 +9,13 @@ namespace {
 
 bool fileExists(const std::string& path) { return fileSystem().pathState(path) == PathState::present; }
 
+// An empty folder answer means the host named none: the files that live there are left out,
+// never looked for relative to the editor's working folder.
 Localizer loadUserShortcuts(LanguageHost& host, const KeyNamer& keyNamer) {
   Localizer shortcuts(keyNamer);
-  const std::string path = userShortcutsPath(host.pluginConfigFolder());
+  const std::string configFolder = host.pluginConfigFolder();
+  if (configFolder.empty()) return shortcuts;
+  const std::string path = userShortcutsPath(configFolder);
   if (fileExists(path)) {
     shortcuts.addFile(path);
     debugLog("Loaded user shortcuts from [{}]", path);
@@ -42,8 +46,9 @@ void reloadLanguages(LanguageHost& host, const KeyNamer& keyNamer, Languages& la
 
   // A plugin file of the host language's name wins even when it is broken: it was put there to
   // be used, and a silent fall-back would hide the mistake.
-  const std::string pluginPath = pluginLanguagePath(pluginHome, files.fileName);
-  if (fileExists(pluginPath)) {
+  const std::string pluginPath =
+      pluginHome.empty() ? std::string() : pluginLanguagePath(pluginHome, files.fileName);
+  if (!pluginPath.empty() && fileExists(pluginPath)) {
     languages.plugin = Localizer::fromFile(pluginPath, keyNamer);
   } else {
     languages.plugin = host.builtInLanguage(builtInLanguageResource(files.fileName));

@@ -240,10 +240,10 @@ TEST(LanguagePaths, UserShortcutsLieTwoFoldersAboveTheConfigFolder) {
 // A host that answers from fields and records which questions it was asked.
 class FakeHost final : public LanguageHost {
  public:
-  std::string pluginHomeFolder() override { return ask("home", "C:\\npp\\plugins"); }
+  std::string pluginHomeFolder() override { return ask("home", home); }
   std::string nativeLanguageFileName() override { return ask("name", nativeName); }
   std::string programFolder() override { return ask("program", "C:\\npp"); }
-  std::string pluginConfigFolder() override { return ask("config", "C:\\Users\\u\\npp\\plugins\\Config"); }
+  std::string pluginConfigFolder() override { return ask("config", config); }
   Localizer builtInLanguage(int resourceId) override {
     asked.push_back("resource " + std::to_string(resourceId));
     const std::string xml = "<L><Menu><Item id=\"IDM_PLUGIN_TITLE\" text=\"built-in " +
@@ -252,6 +252,8 @@ class FakeHost final : public LanguageHost {
   }
 
   std::string nativeName;
+  std::string home = "C:\\npp\\plugins";
+  std::string config = "C:\\Users\\u\\npp\\plugins\\Config";
   std::vector<std::string> asked;
 
  private:
@@ -371,6 +373,48 @@ TEST(LoadLanguages, ReadsUserShortcutsWhenTheFileExists) {
       if (line.find(shortcutsPath) != std::string::npos) shortcutLines.push_back(line);
     }
     EXPECT_EQ(shortcutLines, c.lines);
+  }
+}
+
+// A host that names no folder (an empty answer) must not send the reload looking for the plugin's
+// language file or the user's shortcuts relative to the editor's working folder.
+TEST(LoadLanguages, FolderTheHostDoesNotNameIsLeftOut) {
+  struct Case {
+    const char* name;
+    const char* home;
+    const char* config;
+    std::vector<std::string> reads;
+    const char* title;
+  };
+  const std::string hostPath = "C:\\npp\\localization\\german.xml";
+  const std::string pluginPath = "C:\\npp\\plugins\\Quorvel\\localization\\german.xml";
+  const std::string shortcutsPath = "C:\\Users\\u\\npp\\shortcuts.xml";
+  const Case cases[] = {
+      {"both named", "C:\\npp\\plugins", "C:\\Users\\u\\npp\\plugins\\Config",
+       {hostPath, shortcutsPath, pluginPath}, "Deutsch"},
+      {"no plugin home", "", "C:\\Users\\u\\npp\\plugins\\Config", {hostPath, shortcutsPath},
+       "built-in 301"},
+      {"no configuration folder", "C:\\npp\\plugins", "", {hostPath, pluginPath}, "Deutsch"},
+      {"neither", "", "", {hostPath}, "built-in 301"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFiles files;
+    files.put(hostPath, "<N/>");
+    files.put(pluginPath, R"(<L><Menu><Item id="IDM_PLUGIN_TITLE" text="Deutsch"/></Menu></L>)");
+    files.put(shortcutsPath, "<N/>");
+    // Files a relative path would find in the working folder.
+    files.put("shortcuts.xml", "<N/>");
+    files.put("\\Quorvel\\localization\\german.xml", "<L/>");
+    FakeHost host;
+    host.nativeName = "german.xml";
+    host.home = c.home;
+    host.config = c.config;
+    Languages languages;
+    DebugLines log;
+    reloadLanguages(host, fakeKeyName, languages);
+    EXPECT_EQ(files.reads, c.reads);
+    EXPECT_EQ(languages.plugin.text("IDM_PLUGIN_TITLE"), c.title);
   }
 }
 

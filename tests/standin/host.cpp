@@ -105,6 +105,15 @@ LRESULT copyText(const std::wstring& text, WPARAM size, LPARAM buffer) {
   return static_cast<LRESULT>(text.size());
 }
 
+LRESULT copyFolder(UINT message, const std::wstring& folder, WPARAM size, LPARAM buffer) {
+  const auto length = static_cast<LRESULT>(folder.size());
+  if (buffer == 0) return length;
+  if (folder.size() >= size) return 0;  // too small: the buffer is not touched
+  auto* target = reinterpret_cast<wchar_t*>(buffer);
+  std::memcpy(target, folder.c_str(), (folder.size() + 1) * sizeof(wchar_t));
+  return message == npp::NPPM_GETPLUGINSCONFIGDIR ? TRUE : length;
+}
+
 LRESULT copyNarrowText(const std::string& text, WPARAM size, LPARAM buffer) {
   auto* target = reinterpret_cast<char*>(buffer);
   if (target != nullptr && size > 0) {
@@ -188,6 +197,7 @@ Host::Host(const SettingsFolder& folder) : folder_(folder) {
 
 Host::~Host() {
   unload();
+  forgetRegistrations();  // records made without a plugin loaded
   if (window_ != nullptr) DestroyWindow(window_);
   UnhookWindowsHookEx(focusHook_);
   activeFocusHook = nullptr;
@@ -250,9 +260,12 @@ LRESULT Host::onHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (lParam != 0) *reinterpret_cast<int*>(lParam) = currentView_;
       return TRUE;
     case npp::NPPM_GETNBOPENFILES:
+      if (lParam == npp::allOpenFiles) return static_cast<LRESULT>(tabs_[0].size() + tabs_[1].size());
       if (lParam == npp::primaryViewFiles) return static_cast<LRESULT>(tabs_[0].size());
       if (lParam == npp::secondViewFiles) return static_cast<LRESULT>(tabs_[1].size());
-      return static_cast<LRESULT>(tabs_[0].size() + tabs_[1].size());
+      return 0;
+    case npp::NPPM_MODELESSDIALOG:
+      return onModelessDialog(wParam, reinterpret_cast<HWND>(lParam));
     case npp::NPPM_GETCURRENTDOCINDEX:
       return activeIndex(lParam == secondView ? secondView : mainView);
     case npp::NPPM_GETMENUHANDLE:
@@ -288,7 +301,8 @@ LRESULT Host::onHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     MF_BYCOMMAND | (lParam != 0 ? MF_CHECKED : MF_UNCHECKED));
       return TRUE;
     case npp::NPPM_MENUCOMMAND:
-      menuCommands_.push_back({wParam, static_cast<int>(lParam)});
+      // wParam means nothing to the editor: the command takes the current view's document.
+      menuCommands_.push_back({wParam, static_cast<int>(lParam), currentView_, currentBuffer()});
       return menuCommandHandler_ ? menuCommandHandler_(wParam, static_cast<int>(lParam))
                                  : menuCommandAnswer_;
     case npp::NPPM_GETPOSFROMBUFFERID:
@@ -316,7 +330,7 @@ LRESULT Host::onHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case npp::NPPM_GETPLUGINHOMEPATH:
-      return copyText(folder_.pluginHome(), wParam, lParam);
+      return copyFolder(message, pluginHomeAnswer_.value_or(folder_.pluginHome()), wParam, lParam);
     case npp::NPPM_ISDARKMODEENABLED:
       return darkMode_ ? TRUE : FALSE;
     case npp::NPPM_DARKMODESUBCLASSANDTHEME:
@@ -328,7 +342,7 @@ LRESULT Host::onHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       scnModifiedFlags_.push_back(lParam);
       return TRUE;
     case npp::NPPM_GETPLUGINSCONFIGDIR:
-      return copyText(folder_.pluginsConfigDir(), wParam, lParam);
+      return copyFolder(message, configDirAnswer_.value_or(folder_.pluginsConfigDir()), wParam, lParam);
     case npp::NPPM_GETNPPDIRECTORY:
       return copyText(folder_.nppDirectory(), wParam, lParam);
     case WM_COMMAND: {
@@ -371,6 +385,7 @@ std::vector<unsigned int> Host::notificationCodes() const {
 
 void Host::clearRecords() {
   notifications_.clear();
+  modelessCalls_.clear();
   hostCalls_.clear();
   dockingCalls_.clear();
   pathRequests_.clear();
@@ -384,6 +399,25 @@ void Host::clearRecords() {
   }
 }
 
+LRESULT Host::onModelessDialog(WPARAM operation, HWND window) {
+  auto found = std::find(modelessDialogs_.begin(), modelessDialogs_.end(), window);
+  LRESULT answer = 0;
+  if (operation == npp::modelessDialogAdd) {
+    if (found == modelessDialogs_.end()) {
+      modelessDialogs_.push_back(window);
+      answer = reinterpret_cast<LRESULT>(window);
+    }
+  } else if (operation == npp::modelessDialogRemove) {
+    if (found != modelessDialogs_.end()) {
+      modelessDialogs_.erase(found);
+    } else {
+      answer = reinterpret_cast<LRESULT>(window);
+    }
+  }
+  modelessCalls_.push_back({operation, window, IsWindow(window) != FALSE, answer});
+  return answer;
+}
+
 void Host::pumpMessages() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -391,6 +425,17 @@ void Host::pumpMessages() {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
+    // The editor's loop: the registered dialogs first, then its accelerators (none here).
+    // A copy, since a dialog's handling may register or remove one.
+    const std::vector<HWND> dialogs = modelessDialogs_;
+    bool taken = false;
+    for (HWND dialog : dialogs) {
+      if (IsDialogMessageW(dialog, &message)) {
+        taken = true;
+        break;
+      }
+    }
+    if (taken) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

@@ -68,20 +68,45 @@ struct HostCall {
   LPARAM lParam = 0;
 };
 
+// The docking manager keeps a shallow copy of the plugin's record: the three texts stay the
+// plugin's pointers and are read through them again whenever the editor needs them.
 struct DockingRegistration {
-  npp::tTbData record{};     // the record as the plugin passed it
-  const npp::tTbData* address = nullptr;
-  std::wstring name;         // copies of the record's texts at registration
+  npp::tTbData record{};          // the editor's copy; hIconTab is the editor's own icon copy
+  npp::tTbData* address = nullptr;  // the plugin's record
+  HICON pluginIcon = nullptr;     // the icon the plugin passed, destroyed at registration
+  std::wstring name;              // the texts as they read at registration
   std::wstring addInfo;
   std::wstring moduleName;
+  std::wstring caption;           // the container's caption as last built from the copy
+  bool readAtShutdown = false;    // the texts below were read after NPPN_SHUTDOWN
+  bool visibleAtShutdown = false;
+  std::wstring nameAtShutdown;
+  std::wstring moduleNameAtShutdown;
 };
 
 // NPPM_DMMSHOW / DMMHIDE / DMMUPDATEDISPINFO / DMMVIEWOTHERTAB, in arrival order. name: for
-// DMMUPDATEDISPINFO the registered record's name read again, for DMMVIEWOTHERTAB the lParam text.
+// DMMUPDATEDISPINFO the caption it built (empty when it did nothing), for DMMVIEWOTHERTAB the
+// lParam text.
 struct DockingCall {
   UINT message = 0;
   HWND window = nullptr;
   std::wstring name;
+};
+
+// A panel's entry in the editor's saved docking state (config.xml), matched at registration by
+// module name (case-insensitive) and dialog id.
+struct SavedDockingPlace {
+  std::wstring moduleName;
+  int dlgID = 0;
+  int previousContainer = -1;
+  RECT floating{};
+};
+
+struct ModelessCall {  // NPPM_MODELESSDIALOG
+  WPARAM operation = 0;  // npp::modelessDialogAdd or modelessDialogRemove
+  HWND window = nullptr;
+  bool windowAlive = false;  // IsWindow at the call
+  LRESULT answer = 0;
 };
 
 struct PathRequest {  // NPPM_SWITCHTOFILE / NPPM_DOOPEN
@@ -95,8 +120,10 @@ struct MenuCheck {  // NPPM_SETMENUITEMCHECK
 };
 
 struct MenuCommand {  // NPPM_MENUCOMMAND
-  WPARAM wParam = 0;
+  WPARAM wParam = 0;  // ignored by the editor, kept to show that
   int commandId = 0;
+  int view = 0;        // the current view when it came
+  BufferId buffer = 0;  // that view's current document: the one the command acts on
 };
 
 struct ThemeRequest {  // NPPM_DARKMODESUBCLASSANDTHEME
@@ -220,9 +247,20 @@ class Host {
   // NPPM_DOOPEN opens the file (openFile in the current view) unless switched off.
   void setOpenRequestsPerformed(bool performed) { openRequestsPerformed_ = performed; }
   void setViewColours(int view, COLORREF fore, COLORREF back);  // style 32
-  // The status the direct function writes back after every call (0 by default). SCI_SETSTATUS
-  // is recorded but leaves it alone, so a test can make the plugin's probe fail.
-  void setViewStatus(int view, int status);
+  // A view's Scintilla status as an earlier failing call (the editor's or a plugin's) left it:
+  // it stays until SCI_SETSTATUS overwrites it, and the direct function reports it after every
+  // call, successful or not.
+  void leaveViewStatus(int view, int status);
+  int viewStatus(int view) const;
+  // Whether SCI_GETDIRECTSTATUSFUNCTION hands out the direct function (true by default); read by
+  // the plugin at setInfo, so set it before load().
+  void setDirectFunctionHandedOut(bool handedOut) { directFunctionHandedOut_ = handedOut; }
+  // The folders NPPM_GETPLUGINSCONFIGDIR / NPPM_GETPLUGINHOMEPATH name instead of the settings
+  // folder's; nullopt goes back to those.
+  void setPluginsConfigDirAnswer(std::optional<std::wstring> folder) { configDirAnswer_ = std::move(folder); }
+  void setPluginHomeAnswer(std::optional<std::wstring> folder) { pluginHomeAnswer_ = std::move(folder); }
+  // The saved place a registration finds; its iPrevCont and rcFloat go into the caller's struct.
+  void setSavedDockingPlace(SavedDockingPlace place) { savedPlaces_.push_back(std::move(place)); }
   void setViewCodePage(int view, int codePage);  // SCI_GETCODEPAGE, 65001 by default
 
   // ---- Records ----------------------------------------------------------------------------
@@ -232,6 +270,12 @@ class Host {
   const std::vector<DockingCall>& dockingCalls() const { return dockingCalls_; }
   HWND panel() const;  // hClient of the first registration, null before
   bool panelVisible() const;
+  std::wstring dockCaption() const;  // the container's window text
+  // The close button of the panel's container: DMN_CLOSE (hwndFrom the host window) to the
+  // panel, which is hidden unless its answer (DWLP_MSGRESULT) is nonzero. True when hidden.
+  bool clickPanelCloseButton();
+  const std::vector<ModelessCall>& modelessCalls() const { return modelessCalls_; }
+  const std::vector<HWND>& modelessDialogs() const { return modelessDialogs_; }  // registered now
   const std::vector<PathRequest>& pathRequests() const { return pathRequests_; }
   const std::vector<MenuCheck>& menuChecks() const { return menuChecks_; }
   const std::vector<MenuCommand>& menuCommands() const { return menuCommands_; }
@@ -241,7 +285,8 @@ class Host {
   int focusMessages(int view) const;  // WM_SETFOCUS posted to the view and retrieved
   void clearRecords();  // every list above and notifications()
 
-  // Dispatches every message waiting in this thread's queue (posted requests, focus).
+  // Dispatches every message waiting in this thread's queue (posted requests, focus), as the
+  // editor's message loop does: each registered modeless dialog gets IsDialogMessage first.
   void pumpMessages();
 
   // Window procedures reach the host through these.
@@ -269,7 +314,12 @@ class Host {
   int otherView(int view) const { return view == mainView ? secondView : mainView; }
   Document* mutableDocument(BufferId buffer);
   LRESULT onDocking(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT onModelessDialog(WPARAM operation, HWND window);
   void showPanel(bool show);
+  void sendDockingNotification(HWND client, unsigned int code);
+  // What the editor does after NPPN_SHUTDOWN: the docking state and the records' texts are read.
+  void readDockingStateAtShutdown();
+  void forgetRegistrations();  // destroys the editor's icon copies
   void refreshViews();
 
   const SettingsFolder& folder_;
@@ -308,11 +358,17 @@ class Host {
   std::function<LRESULT(WPARAM, int)> menuCommandHandler_;
   LRESULT menuCommandAnswer_ = TRUE;
   bool openRequestsPerformed_ = true;
+  bool directFunctionHandedOut_ = true;
+  std::optional<std::wstring> configDirAnswer_;
+  std::optional<std::wstring> pluginHomeAnswer_;
+  std::vector<SavedDockingPlace> savedPlaces_;
 
   std::vector<Notification> notifications_;
   std::vector<HostCall> hostCalls_;
   std::vector<DockingRegistration> registrations_;
   std::vector<DockingCall> dockingCalls_;
+  std::vector<ModelessCall> modelessCalls_;
+  std::vector<HWND> modelessDialogs_;
   std::vector<PathRequest> pathRequests_;
   std::vector<MenuCheck> menuChecks_;
   std::vector<MenuCommand> menuCommands_;

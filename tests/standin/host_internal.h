@@ -24,6 +24,9 @@ std::intptr_t viewDirectStatus(std::intptr_t pointer, unsigned int message, std:
 // Copies text into a caller's buffer of size units (terminator included) and answers the
 // text's length, as the host does for its path queries.
 LRESULT copyText(const std::wstring& text, WPARAM size, LPARAM buffer);
+// NPPM_GETPLUGINSCONFIGDIR / NPPM_GETPLUGINHOMEPATH: the length for no buffer, 0 and the buffer
+// untouched when it is too small, otherwise the copy and TRUE (CONFIGDIR) or the length.
+LRESULT copyFolder(UINT message, const std::wstring& folder, WPARAM size, LPARAM buffer);
 LRESULT copyNarrowText(const std::string& text, WPARAM size, LPARAM buffer);
 
 // The stand-in's own window procedures, put back when a plugin that subclassed them leaves.

@@ -1,5 +1,4 @@
-// The plugin's side of the host: the load sequence, the Plugins menu, notifications and the
-// docking manager.
+// The plugin's side of the host: the load sequence, the Plugins menu and notifications.
 #include <stdexcept>
 #include <vector>
 
@@ -106,7 +105,7 @@ bool Host::unload() {
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(module_, path, MAX_PATH);
   forgetPlugin();
-  registrations_.clear();
+  forgetRegistrations();
   return GetModuleHandleW(path) == nullptr;
 }
 
@@ -209,88 +208,7 @@ void Host::deliver(const Notification& notification) {
   record.header.idFrom = notification.idFrom;
   record.header.code = notification.code;
   beNotified_(&record.header);
-}
-
-HWND Host::panel() const {
-  return registrations_.empty() ? nullptr : registrations_.front().record.hClient;
-}
-
-bool Host::panelVisible() const {
-  HWND client = panel();
-  return client != nullptr && IsWindow(client) && IsWindowVisible(client);
-}
-
-void Host::showPanel(bool show) {
-  HWND client = panel();
-  if (client == nullptr || dockContainer_ == nullptr) return;
-  ShowWindow(dockContainer_, show ? SW_SHOWNA : SW_HIDE);
-  ShowWindow(client, show ? SW_SHOWNA : SW_HIDE);
-  layout();
-}
-
-LRESULT Host::onDocking(UINT message, WPARAM, LPARAM lParam) {
-  if (message == npp::NPPM_DMMREGASDCKDLG) {
-    auto* record = reinterpret_cast<const npp::tTbData*>(lParam);
-    if (record == nullptr) return FALSE;
-    DockingRegistration registration;
-    registration.record = *record;
-    registration.address = record;
-    registration.name = record->pszName != nullptr ? record->pszName : L"";
-    registration.addInfo = record->pszAddInfo != nullptr ? record->pszAddInfo : L"";
-    registration.moduleName = record->pszModuleName != nullptr ? record->pszModuleName : L"";
-    registrations_.push_back(registration);
-    if (registrations_.size() > 1) return TRUE;  // one container, for the first panel
-    dockContainer_ = CreateWindowExW(0, dockClassName, registration.name.c_str(),
-                                     WS_CHILD | WS_CAPTION | WS_CLIPCHILDREN, 0, 0, 320, 600,
-                                     window_, nullptr, GetModuleHandleW(nullptr), this);
-    if (dockContainer_ != nullptr && record->hClient != nullptr) {
-      SetParent(record->hClient, dockContainer_);
-      showPanel(true);
-    }
-    return TRUE;
-  }
-  HWND window = reinterpret_cast<HWND>(lParam);
-  DockingCall call{message, window, L""};
-  if (message == npp::NPPM_DMMVIEWOTHERTAB) {
-    window = nullptr;
-    call.window = nullptr;
-    call.name = lParam != 0 ? reinterpret_cast<const wchar_t*>(lParam) : L"";
-  }
-  const DockingRegistration* match = nullptr;
-  for (const DockingRegistration& r : registrations_) {
-    if ((window != nullptr && r.record.hClient == window) ||
-        (message == npp::NPPM_DMMVIEWOTHERTAB && r.name == call.name)) {
-      match = &r;
-      break;
-    }
-  }
-  if (message == npp::NPPM_DMMUPDATEDISPINFO && match != nullptr) {
-    // The plugin keeps its record in place and changes the texts it points at.
-    const wchar_t* name = match->address->pszName;
-    call.name = name != nullptr ? name : L"";
-    if (dockContainer_ != nullptr) SetWindowTextW(dockContainer_, call.name.c_str());
-  }
-  dockingCalls_.push_back(call);
-  if (match == nullptr) return FALSE;
-  if (message == npp::NPPM_DMMSHOW || message == npp::NPPM_DMMVIEWOTHERTAB) showPanel(true);
-  if (message == npp::NPPM_DMMHIDE) showPanel(false);
-  return TRUE;
-}
-
-LRESULT Host::onDockMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SIZE) {
-    HWND client = panel();
-    if (client != nullptr && GetParent(client) == dockContainer_) {
-      MoveWindow(client, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-    }
-    return 0;
-  }
-  if (message == WM_NCDESTROY) {
-    HWND gone = dockContainer_;
-    dockContainer_ = nullptr;
-    return DefWindowProcW(gone, message, wParam, lParam);
-  }
-  return DefWindowProcW(dockContainer_, message, wParam, lParam);
+  if (notification.code == npp::NPPN_SHUTDOWN) readDockingStateAtShutdown();
 }
 
 }  // namespace quorvel::standin

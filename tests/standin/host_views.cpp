@@ -9,6 +9,7 @@ std::intptr_t viewDirectStatus(std::intptr_t pointer, unsigned int message, std:
   auto* view = reinterpret_cast<Host::ViewState*>(pointer);
   view->directCalls.push_back({message, wParam, lParam});
   LRESULT result = view->host->onViewMessage(*view, message, wParam, lParam);
+  // The window's status as it stands after the call: a success leaves an older value in place.
   if (status != nullptr) *status = view->status;
   return result;
 }
@@ -16,11 +17,12 @@ std::intptr_t viewDirectStatus(std::intptr_t pointer, unsigned int message, std:
 LRESULT Host::onViewMessage(ViewState& view, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case npp::SCI_GETDIRECTSTATUSFUNCTION:
-      return reinterpret_cast<LRESULT>(&viewDirectStatus);
+      return directFunctionHandedOut_ ? reinterpret_cast<LRESULT>(&viewDirectStatus) : 0;
     case npp::SCI_GETDIRECTPOINTER:
       return reinterpret_cast<LRESULT>(&view);
     case npp::SCI_SETSTATUS:
-      return 0;  // the scripted status stays; see setViewStatus
+      view.status = static_cast<int>(wParam);  // unconditionally, warnings over errors too
+      return 0;
     case npp::SCI_GETCODEPAGE:
       return view.codePage;
     case npp::SCI_GETREADONLY: {
@@ -69,7 +71,9 @@ void Host::setViewColours(int v, COLORREF fore, COLORREF back) {
   InvalidateRect(views_[v]->window, nullptr, TRUE);
 }
 
-void Host::setViewStatus(int v, int status) { views_[v]->status = status; }
+void Host::leaveViewStatus(int v, int status) { views_[v]->status = status; }
+
+int Host::viewStatus(int v) const { return views_[v]->status; }
 
 void Host::setViewCodePage(int v, int codePage) { views_[v]->codePage = codePage; }
 

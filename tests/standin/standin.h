@@ -27,7 +27,11 @@
 //                          tabIndex(id, v), positionOf(id, firstView); encodePosition(v, i).
 //     scripted answers     setDarkMode, setNativeLanguageFileName, setShortcut/clearShortcut,
 //                          setMenuCommandHandler/setMenuCommandAnswer, setOpenRequestsPerformed,
-//                          setViewColours, setViewStatus, setViewCodePage.
+//                          setViewColours, leaveViewStatus/viewStatus, setViewCodePage,
+//                          setDirectFunctionHandedOut, setPluginsConfigDirAnswer,
+//                          setPluginHomeAnswer.
+//     docking, dialogs     clickPanelCloseButton() (DMN_CLOSE), dockCaption(), modelessCalls(),
+//                          modelessDialogs(); pumpMessages() runs IsDialogMessage for those.
 //     records              hostCalls(), countHostCalls(msg), dockingRegistrations(),
 //                          dockingCalls(), panel(), panelVisible(), pathRequests(),
 //                          menuChecks(), menuCommands(), themeRequests(), scnModifiedFlags(),

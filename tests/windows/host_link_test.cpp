@@ -69,22 +69,22 @@ TEST_F(ScintillaLinkTest, AttachProbesTheViewItIsGiven) {
   EXPECT_TRUE(host().directCalls(mainView).empty());
 }
 
-TEST_F(ScintillaLinkTest, ErrorStatusesThrowAndWarningsDoNot) {
+// The status stays in the view until SCI_SETSTATUS overwrites it. A call reports whatever stands
+// after it, so a status left by an earlier call (the editor's own included) comes back; the
+// probe's SCI_SETSTATUS(0) clears it, so attaching never fails on it.
+TEST_F(ScintillaLinkTest, CallsReportTheStandingStatusAndTheProbeClearsIt) {
   const struct {
     int status;
     bool throws;
   } cases[] = {{0, false}, {1, true}, {2, true}, {999, true}, {1000, false}, {1001, false},
                {-1, false}};
   for (const auto& c : cases) {
-    host().setViewStatus(mainView, c.status);
-    for (const bool probe : {true, false}) {
-      SCOPED_TRACE(testing::Message() << "status " << c.status << (probe ? " attach" : " call"));
+    SCOPED_TRACE(testing::Message() << "status " << c.status);
+    link().attach(host().view(mainView));
+    host().leaveViewStatus(mainView, c.status);
+    for (int repeat = 0; repeat < 2; ++repeat) {  // a success does not reset it
       try {
-        if (probe) {
-          link().attach(host().view(mainView));
-        } else {
-          link().call(npp::SCI_GETCODEPAGE);
-        }
+        link().call(npp::SCI_GETCODEPAGE);
         EXPECT_FALSE(c.throws);
       } catch (const Scintilla::Failure& failure) {
         EXPECT_TRUE(c.throws);
@@ -92,7 +92,23 @@ TEST_F(ScintillaLinkTest, ErrorStatusesThrowAndWarningsDoNot) {
       }
       EXPECT_EQ(link().lastStatus(), c.status);
     }
+
+    link().attach(host().view(mainView));
+    EXPECT_EQ(link().lastStatus(), 0);
+    EXPECT_EQ(host().viewStatus(mainView), 0);
+    EXPECT_EQ(link().call(npp::SCI_GETCODEPAGE), 65001);
+    EXPECT_EQ(link().lastStatus(), 0);
   }
+}
+
+// Each window has its own status: the probe of one view leaves the other's alone.
+TEST_F(ScintillaLinkTest, ProbeClearsOnlyTheViewItAttaches) {
+  host().leaveViewStatus(mainView, 2);
+  host().leaveViewStatus(secondView, 3);
+  link().attach(host().view(secondView));
+  EXPECT_EQ(host().viewStatus(secondView), 0);
+  EXPECT_EQ(host().viewStatus(mainView), 2);
+  EXPECT_EQ(link().call(npp::SCI_GETCODEPAGE), 65001);
 }
 
 TEST_F(ScintillaLinkTest, NoDirectFunctionFailsWithStatusOne) {

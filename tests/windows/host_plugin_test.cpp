@@ -153,34 +153,57 @@ TEST_F(PluginLoadTest, EveryCommandAttachesTheCurrentViewFirst) {
   }
 }
 
-// A failing probe ends the command in an error box owned by the editor instead of unwinding
-// into the editor's own code, and the guard is down again afterwards.
-TEST_F(PluginLoadTest, FailingProbeEndsTheCommandInAnErrorBox) {
+// A status an earlier failing call left in the view (the editor's own calls leave theirs too)
+// is overwritten by each command's probe, so it fails neither the command nor a notification.
+TEST_F(PluginLoadTest, StaleStatusInTheViewFailsNeitherACommandNorANotification) {
   loadPlugin();
   const auto buffer = host().openFile(settings().createDocument(L"a.txt"), mainView);
-  host().setViewStatus(mainView, 2);
+  for (const int stale : {1, 2, 3, 1001}) {
+    SCOPED_TRACE(stale);
+    host().leaveViewStatus(mainView, stale);
+    host().runCommand(1);
+    EXPECT_EQ(host().viewStatus(mainView), 0);
+    host().leaveViewStatus(mainView, stale);
+    host().activate(buffer, mainView);
+    EXPECT_EQ(host().viewStatus(mainView), 0);
+  }
+  EXPECT_TRUE(dialogs().messageBoxes().empty());
+}
+
+// The one Scintilla failure a probe can meet: a view that hands out no direct function (SCI_SETSTATUS
+// itself never fails). The command ends in an error box owned by the editor instead of
+// unwinding into the editor's own code, and the guard is down again afterwards.
+TEST_F(PluginLoadTest, LinkWithoutDirectFunctionEndsTheCommandInAnErrorBox) {
+  host().setDirectFunctionHandedOut(false);
+  dialogs().answerMessageBox(IDOK);
+  loadPlugin();  // NPPN_READY attaches the current view: the first box
+  const auto buffer = host().openFile(settings().createDocument(L"a.txt"), mainView);
+  dialogs().clear();
+  dialogs().answerMessageBox(IDOK);
   dialogs().answerMessageBox(IDOK);
   host().runCommand(1);
 
   ASSERT_EQ(dialogs().messageBoxes().size(), 1u);
   const standin::MessageBoxRecord& box = dialogs().messageBoxes()[0];
-  EXPECT_EQ(box.text, L"Scintilla error; status code 2");
+  EXPECT_EQ(box.text, L"Scintilla error; status code 1");
   EXPECT_EQ(box.caption, L"Quorvel \u2013 Error");
   EXPECT_EQ(box.icon, static_cast<UINT>(MB_ICONERROR));
   EXPECT_EQ(box.owner, host().window());
 
-  host().setViewStatus(mainView, 0);
-  host().clearRecords();
-  host().activate(buffer, mainView);  // handled: the guard is down again
-  EXPECT_EQ(countDirect(host().directCalls(mainView), npp::SCI_SETSTATUS), 1u);
+  host().activate(buffer, mainView);  // handled, so it meets the missing function as well
+  EXPECT_EQ(dialogs().messageBoxes().size(), 2u);
+  EXPECT_TRUE(host().directCalls(mainView).empty());
 }
 
 // While a command's modal window is open, the editor's notifications find isBusy set and are
 // lost; once the command has returned they are handled again.
 TEST_F(PluginLoadTest, NotificationDuringAModalCommandIsDropped) {
+  host().setDirectFunctionHandedOut(false);  // the command's modal window: the error box
+  dialogs().answerMessageBox(IDOK);
   loadPlugin();
   const auto buffer = host().openFile(settings().createDocument(L"a.txt"), mainView);
-  host().setViewStatus(mainView, 2);  // the command's modal window: the error box
+  dialogs().clear();
+  dialogs().answerMessageBox(IDOK);
   dialogs().answerMessageBox(IDOK);
 
   // Posted before the command runs, so the modal loop of the box delivers it before the
@@ -189,15 +212,12 @@ TEST_F(PluginLoadTest, NotificationDuringAModalCommandIsDropped) {
   host().clearRecords();
   host().runCommand(5);
 
-  ASSERT_EQ(dialogs().messageBoxes().size(), 1u);
   EXPECT_EQ(host().notificationCodes(), std::vector<unsigned int>{npp::NPPN_BUFFERACTIVATED});
-  // The command's own probe only; the activation would have attached the link again.
-  EXPECT_EQ(countDirect(host().directCalls(mainView), npp::SCI_SETSTATUS), 1u);
+  // The command's own box only; the activation would have met the missing function too.
+  EXPECT_EQ(dialogs().messageBoxes().size(), 1u);
 
-  host().setViewStatus(mainView, 0);
-  host().clearRecords();
   host().notify(npp::NPPN_BUFFERACTIVATED, buffer);
-  EXPECT_EQ(countDirect(host().directCalls(mainView), npp::SCI_SETSTATUS), 1u);
+  EXPECT_EQ(dialogs().messageBoxes().size(), 2u);
 }
 
 }  // namespace

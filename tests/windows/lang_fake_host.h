@@ -64,10 +64,22 @@ class FakeHost {
     return TRUE;
   }
 
+  // The editor's folder answers: the length without a buffer, 0 and nothing written when the
+  // buffer is too small, else TRUE (configuration folder) or the length (plugin home).
+  static LRESULT copyFolder(const std::wstring& folder, WPARAM wParam, LPARAM lParam, LRESULT copied) {
+    if (lParam == 0) return static_cast<LRESULT>(folder.size());
+    if (folder.size() >= static_cast<std::size_t>(wParam)) return 0;
+    auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+    folder.copy(buffer, folder.size());
+    buffer[folder.size()] = L'\0';
+    return copied;
+  }
+
   LRESULT answer(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-      case npp::NPPM_GETPLUGINSCONFIGDIR: return copyWide(configFolder, wParam, lParam);
-      case npp::NPPM_GETPLUGINHOMEPATH: return copyWide(pluginHome, wParam, lParam);
+      case npp::NPPM_GETPLUGINSCONFIGDIR: return copyFolder(configFolder, wParam, lParam, TRUE);
+      case npp::NPPM_GETPLUGINHOMEPATH:
+        return copyFolder(pluginHome, wParam, lParam, static_cast<LRESULT>(pluginHome.size()));
       case npp::NPPM_GETNPPDIRECTORY: return copyWide(programFolder, wParam, lParam);
       case npp::NPPM_GETNATIVELANGFILENAME: {
         if (lParam == 0) return static_cast<LRESULT>(nativeLanguageName.size());

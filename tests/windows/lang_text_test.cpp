@@ -83,7 +83,7 @@ TEST_F(LanguagesOnWindows, HostLanguageNameChoosesTheTexts) {
                                 (*c.nativeName ? c.nativeName : "english.xml") + "]\n");
   }
   // The order and form of the host questions of one reload.
-  ASSERT_GE(host.calls.size(), 6u);
+  ASSERT_GE(host.calls.size(), 7u);
   const auto& calls = host.calls;
   EXPECT_EQ(calls[0].message, static_cast<UINT>(npp::NPPM_GETPLUGINHOMEPATH));
   EXPECT_EQ(calls[0].wParam, 0u);
@@ -93,8 +93,11 @@ TEST_F(LanguagesOnWindows, HostLanguageNameChoosesTheTexts) {
   EXPECT_EQ(calls[3].wParam, std::strlen("german.xml") + 1);
   EXPECT_EQ(calls[4].message, static_cast<UINT>(npp::NPPM_GETNPPDIRECTORY));
   EXPECT_EQ(calls[4].wParam, static_cast<WPARAM>(MAX_PATH));
+  // The folders are asked for at any length: the length first, then a buffer that holds it.
   EXPECT_EQ(calls[5].message, static_cast<UINT>(npp::NPPM_GETPLUGINSCONFIGDIR));
-  EXPECT_EQ(calls[5].wParam, static_cast<WPARAM>(MAX_PATH));
+  EXPECT_EQ(calls[5].lParam, 0);
+  EXPECT_EQ(calls[6].message, static_cast<UINT>(npp::NPPM_GETPLUGINSCONFIGDIR));
+  EXPECT_EQ(calls[6].wParam, host.configFolder.size() + 1);
 }
 
 TEST_F(LanguagesOnWindows, HostCommandNamesAndUserShortcuts) {

@@ -34,9 +34,14 @@ TEST_F(PanelCreationTest, FirstShowWithNothingStoredRegistersAnEmptyPanelWithThe
   EXPECT_EQ(docking.moduleName, L"Quorvel.dll");
   EXPECT_EQ(docking.record.dlgID, 0);
   EXPECT_EQ(docking.record.uMask, 1u);
-  // The tab shows the folder icon: LoadIconW hands out one shared handle per icon resource.
-  EXPECT_NE(docking.record.hIconTab, nullptr);
-  EXPECT_EQ(docking.record.hIconTab, LoadIconW(host().module(), MAKEINTRESOURCEW(140)));
+  // The tab shows the folder icon: LoadIconW hands out one shared handle per icon resource,
+  // which the editor's DestroyIcon leaves alone; the tab shows the editor's own copy.
+  EXPECT_EQ(docking.pluginIcon, LoadIconW(host().module(), MAKEINTRESOURCEW(140)));
+  ICONINFO copy{};
+  ASSERT_TRUE(GetIconInfo(docking.record.hIconTab, &copy));
+  DeleteObject(copy.hbmColor);
+  DeleteObject(copy.hbmMask);
+  EXPECT_NE(docking.record.hIconTab, docking.pluginIcon);
   EXPECT_EQ(docking.addInfo, L"");
   EXPECT_TRUE(host().panelVisible());
 

@@ -172,6 +172,25 @@ TEST_F(PanelToggleTest, HideAndShowWriteTheTabSettingIntoTheConfiguration) {
   }
 }
 
+// The container's close button hides the panel as the hide command would, and the setting says
+// so at once, not only at the next shutdown.
+TEST_F(PanelToggleTest, CloseButtonRecordsThePanelAsNotShowing) {
+  resetConfiguration();
+  showPanel(storedRoot(json::array()), {});
+  togglePanel();
+  togglePanel();
+  ASSERT_TRUE(tabSelectedSetting().get());
+
+  EXPECT_TRUE(host().clickPanelCloseButton());
+  EXPECT_FALSE(IsWindowVisible(panelWindow()));
+  EXPECT_FALSE(tabSelectedSetting().get());
+  EXPECT_EQ(pluginConfig().document["QuorvelTabSelected"], false);
+
+  togglePanel();
+  EXPECT_TRUE(IsWindowVisible(panelWindow()));
+  EXPECT_TRUE(tabSelectedSetting().get());
+}
+
 // Every item is found by its node's order and reads back its image and order; an item that
 // cannot be read gives -1 and zeros.
 TEST_F(PanelWalkTest, ItemsAreFoundAndReadByTheirOrder) {

@@ -113,7 +113,7 @@ TEST_F(StandinSelfTest, HostAnswersItsQueriesFromTheModelAndTheFolder) {
   EXPECT_NE(send(NPPM_ISDARKMODEENABLED), 0);
 }
 
-TEST_F(StandinSelfTest, ViewsHandOutADirectFunctionThatWritesTheScriptedStatusBack) {
+TEST_F(StandinSelfTest, ViewsHandOutADirectFunctionThatWritesTheStandingStatusBack) {
   BufferId a = host().addDocument(doc(L"a.txt"), secondView);
   HWND view = host().view(secondView);
   auto direct = reinterpret_cast<SciFnDirectStatus>(SendMessageW(view, SCI_GETDIRECTSTATUSFUNCTION, 0, 0));
@@ -123,14 +123,22 @@ TEST_F(StandinSelfTest, ViewsHandOutADirectFunctionThatWritesTheScriptedStatusBa
   int status = -1;
   EXPECT_EQ(direct(pointer, SCI_GETCODEPAGE, 0, 0, &status), 65001);
   EXPECT_EQ(status, 0);
-  host().setViewStatus(secondView, 2);
+  host().leaveViewStatus(secondView, 2);
   host().setViewCodePage(secondView, 936);
   status = 0;
-  direct(pointer, SCI_SETSTATUS, 0, 0, &status);
-  EXPECT_EQ(status, 2);
   EXPECT_EQ(direct(pointer, SCI_GETCODEPAGE, 0, 0, &status), 936);
-  ASSERT_EQ(host().directCalls(secondView).size(), 3u);
-  EXPECT_EQ(host().directCalls(secondView)[1].message, SCI_SETSTATUS);
+  EXPECT_EQ(status, 2) << "a successful call reports the status an earlier one left";
+  // SCI_SETSTATUS overwrites whatever stands, an error by a warning too.
+  const int sequence[] = {0, 1001, 1, 0};
+  for (const int value : sequence) {
+    direct(pointer, SCI_SETSTATUS, static_cast<std::uintptr_t>(value), 0, &status);
+    EXPECT_EQ(status, value);
+    EXPECT_EQ(host().viewStatus(secondView), value);
+  }
+  EXPECT_EQ(host().viewStatus(mainView), 0);
+  ASSERT_EQ(host().directCalls(secondView).size(), 6u);
+  EXPECT_EQ(host().directCalls(secondView)[2].message, SCI_SETSTATUS);
+  EXPECT_EQ(host().directCalls(secondView)[3].wParam, 1001u);
 
   host().setViewColours(secondView, RGB(1, 2, 3), RGB(4, 5, 6));
   EXPECT_EQ(SendMessageW(view, SCI_STYLEGETFORE, STYLE_DEFAULT, 0), RGB(1, 2, 3));

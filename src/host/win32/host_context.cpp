@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "host/log.h"
+
 namespace quorvel {
 
 HostContext hostContext;
@@ -68,6 +70,20 @@ std::intptr_t ScintillaLink::call(unsigned int message, std::uintptr_t wParam, s
 
 LRESULT sendToHost(UINT message, WPARAM wParam, LPARAM lParam) {
   return SendMessageW(hostContext.host, message, wParam, lParam);
+}
+
+std::optional<std::wstring> hostFolder(UINT message) {
+  const LRESULT length = sendToHost(message, 0, 0);
+  if (length > 0) {
+    std::wstring folder(static_cast<std::size_t>(length) + 1, L'\0');
+    // 0 also when the folder grew between the two questions: the buffer is then untouched.
+    if (sendToHost(message, folder.size(), reinterpret_cast<LPARAM>(folder.data())) != 0) {
+      folder.resize(wcsnlen(folder.c_str(), folder.size()));
+      if (!folder.empty()) return folder;
+    }
+  }
+  debugLog("The editor named no folder for message {}", message);
+  return std::nullopt;
 }
 
 int currentScintillaView() {

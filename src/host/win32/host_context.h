@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "host/win32/npp_interface.h"
 
@@ -75,6 +77,11 @@ class BusyScope {
 
 // SendMessageW to the host window.
 LRESULT sendToHost(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+// A folder the host names with NPPM_GETPLUGINSCONFIGDIR or NPPM_GETPLUGINHOMEPATH, of any
+// length: the length first, then a buffer that holds it. nullopt (and a log line) when the host
+// names none, so no caller falls back to a path relative to the editor's working folder.
+std::optional<std::wstring> hostFolder(UINT message);
 
 // 0 for the main view, 1 for the second view, from NPPM_GETCURRENTSCINTILLA.
 int currentScintillaView();

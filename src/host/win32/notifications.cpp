@@ -8,6 +8,7 @@
 #include "lang/win32/languages_win.h"
 #include "model/tree.h"
 #include "panel/win32/panel.h"
+#include "panel/win32/panel_seams.h"
 #include "settings/config.h"
 #include "settings/win32/startup.h"
 #include "sync/win32/document_sync.h"
@@ -88,6 +89,8 @@ void onDarkModeChanged() {
 
 void onNativeLanguageChanged() {
   loadLanguages();
+  // The panel's menus and its caption take the new texts; the caption only while it shows.
+  if (HWND panel = panelWindow(); panel != nullptr && IsWindow(panel)) buildMenus(panel);
   relabelPluginMenu();
 }
 

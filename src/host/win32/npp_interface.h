@@ -95,6 +95,7 @@ static_assert(offsetof(SCNotification, code) == offsetof(NMHDR, code));
 enum HostMessage : UINT {
   NPPM_GETCURRENTSCINTILLA = 2028,
   NPPM_GETNBOPENFILES = 2031,
+  NPPM_MODELESSDIALOG = 2036,
   NPPM_GETCURRENTDOCINDEX = 2047,
   NPPM_GETMENUHANDLE = 2049,
   NPPM_ACTIVATEDOC = 2052,
@@ -128,7 +129,22 @@ inline constexpr LPARAM secondViewFiles = 2;
 inline constexpr WPARAM darkModeThemeAtCreation = 11;
 inline constexpr WPARAM darkModeThemeOnChange = 12;
 inline constexpr LPARAM scnModifiedInsertDelete = 3;
+inline constexpr WPARAM modelessDialogAdd = 0;     // MODELESSDIALOGADD
+inline constexpr WPARAM modelessDialogRemove = 1;  // MODELESSDIALOGREMOVE
 inline constexpr UINT dockingIconTab = 1;  // DWS_ICONTAB
+inline constexpr UINT dockingAddInfo = 4;  // DWS_ADDINFO: the caption shows pszAddInfo after the name
+
+// WM_NOTIFY codes the docking manager sends to a registered client window. DMN_DOCK carries the
+// container in its upper 16 bits. They lie above the NPPN_* codes, which reach plugins only
+// through beNotified, never as WM_NOTIFY.
+enum DockingNotification : unsigned int {
+  DMN_FIRST = 1050,
+  DMN_CLOSE = DMN_FIRST + 1,
+  DMN_DOCK = DMN_FIRST + 2,
+  DMN_FLOAT = DMN_FIRST + 3,
+  DMN_SWITCHIN = DMN_FIRST + 4,
+  DMN_SWITCHOFF = DMN_FIRST + 5,
+};
 
 // Notifications from the host window.
 enum HostNotification : unsigned int {

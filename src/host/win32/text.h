@@ -11,4 +11,8 @@ std::string toUtf8(std::wstring_view text);
 // UTF-8 to UTF-16 with the system conversion; invalid bytes become U+FFFD.
 std::wstring toWide(std::string_view text);
 
+// Writes text into a fixed buffer of capacity units with its terminator, cut to fit; the cut
+// never leaves the first half of a surrogate pair at the end. Nothing is written for capacity 0.
+void copyIntoFixedBuffer(std::wstring_view text, wchar_t* buffer, std::size_t capacity);
+
 }  // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "host/win32/host_context.h"
@@ -18,14 +19,7 @@ std::string keyNameUtf8(std::uint32_t virtualKey) { return toUtf8(keyName(virtua
 // The host's answers to the questions of the reload.
 class HostLanguageQueries final : public LanguageHost {
  public:
-  std::string pluginHomeFolder() override {
-    const LRESULT length = sendToHost(npp::NPPM_GETPLUGINHOMEPATH, 0, 0);
-    if (length <= 0) return {};
-    std::wstring folder(static_cast<std::size_t>(length) + 1, L'\0');
-    sendToHost(npp::NPPM_GETPLUGINHOMEPATH, static_cast<WPARAM>(length) + 1,
-               reinterpret_cast<LPARAM>(folder.data()));
-    return toUtf8(folder.c_str());
-  }
+  std::string pluginHomeFolder() override { return folderAnswer(npp::NPPM_GETPLUGINHOMEPATH); }
 
   std::string nativeLanguageFileName() override {
     const LRESULT length = sendToHost(npp::NPPM_GETNATIVELANGFILENAME, 0, 0);
@@ -39,11 +33,17 @@ class HostLanguageQueries final : public LanguageHost {
 
   std::string programFolder() override { return fixedBufferAnswer(npp::NPPM_GETNPPDIRECTORY); }
 
-  std::string pluginConfigFolder() override { return fixedBufferAnswer(npp::NPPM_GETPLUGINSCONFIGDIR); }
+  std::string pluginConfigFolder() override { return folderAnswer(npp::NPPM_GETPLUGINSCONFIGDIR); }
 
   Localizer builtInLanguage(int resourceId) override { return localizerFromResource(resourceId); }
 
  private:
+  // Empty when the host names no folder; the reload then leaves out what lives there.
+  static std::string folderAnswer(UINT message) {
+    const std::optional<std::wstring> folder = hostFolder(message);
+    return folder ? toUtf8(*folder) : std::string();
+  }
+
   static std::string fixedBufferAnswer(UINT message) {
     wchar_t buffer[MAX_PATH] = {};
     sendToHost(message, MAX_PATH, reinterpret_cast<LPARAM>(buffer));

@@ -5,6 +5,7 @@
 #include <fmt/xchar.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "diagnostics/win32/corruption_dialog.h"
@@ -36,14 +37,8 @@ constexpr const wchar_t* storageFolderName = L"Quorvel";
 constexpr const wchar_t* storageFileSuffix = L"\\Coffers-storage.json";
 constexpr const wchar_t* moduleFileName = L"Quorvel.dll";
 constexpr const wchar_t* messageCaption = L"Quorvel";
-constexpr std::size_t configDirBufferSize = 260;
-
-std::wstring pluginsConfigDir() {
-  wchar_t buffer[configDirBufferSize] = {};
-  sendToHost(npp::NPPM_GETPLUGINSCONFIGDIR, configDirBufferSize, reinterpret_cast<LPARAM>(buffer));
-  buffer[configDirBufferSize - 1] = L'\0';
-  return buffer;
-}
+// Any length the editor answers, not only what fits MAX_PATH.
+std::optional<std::wstring> pluginsConfigDir() { return hostFolder(npp::NPPM_GETPLUGINSCONFIGDIR); }
 
 // Joins like a path join: a separator only when the folder does not end in one already.
 std::wstring joinPath(std::wstring folder, const wchar_t* name) {
@@ -63,7 +58,15 @@ void reportStorageFolderFailure(const std::wstring& folder, const std::string& r
 // Where the tree is kept: the folder is made and the storage path set. False when the folder
 // cannot be created.
 bool prepareStorage(std::string& configDir) {
-  const std::wstring config = pluginsConfigDir();
+  const std::optional<std::wstring> answer = pluginsConfigDir();
+  if (!answer) {
+    // A relative folder would put the tree into the editor's working folder.
+    const std::wstring unnamed = joinPath(L"<plugin configuration folder>", storageFolderName);
+    debugLog("Storage folder could not be created: [{}] the editor named no folder", toUtf8(unnamed));
+    reportStorageFolderFailure(unnamed, "The editor did not name its plugin configuration folder.");
+    return false;
+  }
+  const std::wstring& config = *answer;
   const std::wstring folder = joinPath(config, storageFolderName);
   std::string error;
   if (!fileSystem().createDirectories(toUtf8(folder), error)) {
@@ -80,7 +83,10 @@ bool prepareStorage(std::string& configDir) {
 // of showing a panel the docking manager never heard of.
 void abandonPanel() {
   attachTreeView(nullptr);
-  if (treePanel.window != nullptr) DestroyWindow(treePanel.window);
+  if (treePanel.window != nullptr) {
+    removeModelessPanel(treePanel.window);
+    DestroyWindow(treePanel.window);
+  }
   treePanel.window = nullptr;
   treePanel.tree = nullptr;
   treePanel.hotItem = nullptr;
@@ -130,12 +136,17 @@ void rebuildTreeItems(bool dark) {
   vData.pluginReady = ready;
 }
 
+void writePanelTitle() {
+  copyIntoFixedBuffer(pluginLanguage().wideText("IDM_PLUGIN_TITLE"), treePanel.panelTitle,
+                      panelTitleCapacity);
+}
+
 void registerDockingPanel() {
-  treePanel.panelTitle = pluginLanguage().wideText("IDM_PLUGIN_TITLE");
+  writePanelTitle();
   npp::tTbData& record = treePanel.dockingRecord;
   record = npp::tTbData{};
   record.hClient = treePanel.window;
-  record.pszName = treePanel.panelTitle.c_str();
+  record.pszName = treePanel.panelTitle;
   record.dlgID = panelCommandIndex;
   record.uMask = npp::dockingIconTab;
   record.hIconTab = LoadIconW(hostContext.module, MAKEINTRESOURCEW(IDI_FOLDER));
@@ -240,8 +251,8 @@ void fitTreeToPanel() {
 }
 
 void refreshDockingTitle(HWND panel) {
-  treePanel.panelTitle = pluginLanguage().wideText("IDM_PLUGIN_TITLE");
-  treePanel.dockingRecord.pszName = treePanel.panelTitle.c_str();
+  // The editor works from its copy of the record, which points at this same buffer.
+  writePanelTitle();
   sendToHost(npp::NPPM_DMMUPDATEDISPINFO, 0, reinterpret_cast<LPARAM>(panel));
 }
 

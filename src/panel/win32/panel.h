@@ -30,7 +30,7 @@ INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
 // next-tab and previous-tab commands swallowed.
 LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Points the docking record's name at the localised "IDM_PLUGIN_TITLE" and tells the host.
+// Writes the localised "IDM_PLUGIN_TITLE" into the registered title buffer and tells the host.
 void refreshDockingTitle(HWND panel);
 
 // The editor's default-style colours that the panel paints its rows with.

@@ -17,6 +17,7 @@
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
 #include "resources/resource_ids.h"
+#include "settings/config.h"
 
 namespace quorvel {
 namespace {
@@ -81,6 +82,7 @@ INT_PTR onInitDialog(HWND panel) {
   resetInsertionLine();
   sendToHost(npp::NPPM_DARKMODESUBCLASSANDTHEME, npp::darkModeThemeAtCreation,
              reinterpret_cast<LPARAM>(panel));
+  registerModelessPanel(panel);
   return TRUE;
 }
 
@@ -141,8 +143,16 @@ INT_PTR answer(HWND panel, LRESULT result) {
   return TRUE;
 }
 
+// The close button of the panel's container: a nonzero DWLP_MSGRESULT would refuse the close,
+// so the answer is written explicitly.
+INT_PTR onDockingClose(HWND panel) {
+  tabSelectedSetting().set(false);
+  return answer(panel, 0);
+}
+
 INT_PTR onNotify(HWND panel, LPARAM lParam) {
   auto& header = *reinterpret_cast<NMHDR*>(lParam);
+  if (header.code == npp::DMN_CLOSE) return onDockingClose(panel);
   if (header.idFrom != IDC_TREE_VIEW) return FALSE;
   HWND tree = header.hwndFrom;
   switch (header.code) {
@@ -158,9 +168,25 @@ INT_PTR onNotify(HWND panel, LPARAM lParam) {
 
 }  // namespace
 
+void registerModelessPanel(HWND panel) {
+  if (treePanel.modelessRegistered) return;
+  sendToHost(npp::NPPM_MODELESSDIALOG, npp::modelessDialogAdd, reinterpret_cast<LPARAM>(panel));
+  treePanel.modelessRegistered = true;
+}
+
+void removeModelessPanel(HWND panel) {
+  if (!treePanel.modelessRegistered) return;
+  treePanel.modelessRegistered = false;
+  sendToHost(npp::NPPM_MODELESSDIALOG, npp::modelessDialogRemove, reinterpret_cast<LPARAM>(panel));
+}
+
 INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: return onInitDialog(window);
+    case WM_DESTROY:
+      // Before the window goes: the editor's message loop would go on handing it keys.
+      removeModelessPanel(window);
+      return FALSE;
     case WM_SIZE: return onSize();
     case WM_NOTIFY: return onNotify(window, lParam);
     case WM_CONTEXTMENU: return onPanelContextMenu(window, wParam, lParam);

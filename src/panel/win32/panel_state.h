@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <cstddef>
 #include <string>
 
 #include "host/win32/npp_interface.h"
@@ -21,13 +22,22 @@ class TreeViewOrders final : public TreeItemSink {
   HWND tree = nullptr;
 };
 
+// Room for the panel's title; a longer translation is cut.
+inline constexpr std::size_t panelTitleCapacity = 128;
+
 struct TreePanel {
   HWND window = nullptr;
   HWND tree = nullptr;
   WNDPROC previousTreeProc = nullptr;
   // Registered with the docking manager, which keeps its address: it must never move.
   npp::tTbData dockingRecord{};
-  std::wstring panelTitle;
+  // The docking manager keeps this address, not the text, and reads it up to the editor's exit
+  // (the caption, and the saved state after NPPN_SHUTDOWN): a new title is written into it,
+  // never put elsewhere.
+  wchar_t panelTitle[panelTitleCapacity] = {};
+  // The panel is in the editor's list of modeless dialogs, whose message loop hands it Tab,
+  // Enter and Esc; it must leave the list before its window goes.
+  bool modelessRegistered = false;
   HTREEITEM hotItem = nullptr;
   bool menuShownByClick = false;
   EditorColours colours;
@@ -38,6 +48,10 @@ extern TreePanel treePanel;
 
 // Makes the tree view the one the model's order changes go to (null: none).
 void attachTreeView(HWND tree);
+
+// NPPM_MODELESSDIALOG add and remove for the panel window; the removal only when it was added.
+void registerModelessPanel(HWND panel);
+void removeModelessPanel(HWND panel);
 
 // Sizes the tree view to the panel's whole client area and repaints it at once; the last step
 // of layoutPanel and all of WM_SIZE.
