@@ -138,7 +138,10 @@ TEST_F(PluginLoadTest, EveryCommandAttachesTheCurrentViewFirst) {
   allowUnscriptedDialogs();  // the settings and about dialogs are closed without an answer
   loadPlugin();
   for (const int view : {mainView, secondView}) {
-    host().openFile(settings().createDocument(view == mainView ? L"a.txt" : L"b.txt"), view);
+    // The editor opens into the current view; b reaches the second view by a move.
+    const auto buffer =
+        host().openFile(settings().createDocument(view == mainView ? L"a.txt" : L"b.txt"));
+    if (view == secondView) ASSERT_TRUE(host().moveToOtherView(buffer, mainView));
     ASSERT_EQ(host().currentView(), view);
     for (int i = 0; i < 6; ++i) {
       SCOPED_TRACE(testing::Message() << "view " << view << " command " << i);
@@ -170,6 +173,7 @@ TEST_F(PluginLoadTest, FailingProbeEndsTheCommandInAnErrorBox) {
   EXPECT_EQ(box.owner, host().window());
 
   host().setViewStatus(mainView, 0);
+  host().openFile(settings().createDocument(L"b.txt"));
   host().clearRecords();
   host().activate(buffer, mainView);  // handled: the guard is down again
   EXPECT_EQ(countDirect(host().directCalls(mainView), npp::SCI_SETSTATUS), 1u);

@@ -127,7 +127,7 @@ const Row closeRows[] = {
      {"BC b @m1/s0", "BA new 1 cur=s", "BA b cur=m", "FC b @m1"},
      [](OrderFixture& t) { EXPECT_NE(t.host().document(t.id(L"b")), nullptr); }},
     {"Close All with both views", twoByTwo, [](OrderFixture& t) { t.host().closeAll(); },
-     {"BC c @s1", "FC c @m- freed", "BC d @s0", "FC d @- freed", "BA a cur=m", "BC b @m1",
+     {"BC c @s1", "FC c @- freed", "BC d @s0", "FC d @- freed", "BA a cur=m", "BC b @m1",
       "FC b @- freed", "BC a @m0", "BA new 1 cur=m", "FC a @- freed"},
      [](OrderFixture& t) {
        EXPECT_FALSE(t.host().viewVisible(secondView));

@@ -66,6 +66,7 @@ TEST_F(SyncMarksTest, SavePointsBackupsReadOnlyAndSavesShowOnTheEntries) {
   host().setDarkMode(false);
 
   // The draft is cloned (both entries edited), then saved under a name: both entries follow.
+  host().activate(bufDraft, mainView);
   host().cloneToOtherView(bufDraft, mainView);
   ASSERT_EQ(shown()[2], "new 3 #2");
   std::vector<ShownItem> now = items();
