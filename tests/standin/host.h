@@ -91,6 +91,9 @@ struct StartUp {
 
 enum class RenameOutcome { renamed, moveFailed, cancelled };
 
+// The answer to the editor's own "Save changes?" prompt for a dirty document it closes.
+enum class SaveAnswer { save, discard, cancel };
+
 // A notification as it was handed to the plugin's beNotified.
 struct Notification {
   void* hwndFrom = nullptr;
@@ -223,7 +226,8 @@ class Host {
   // File > Open in the current view (view, when given, must be the current one or is switched
   // to first, with its BA): BL, BO, the tab (replacing a lone clean untitled one, with BA), FO,
   // then switchToFile's BA. A file already open is only switched to.
-  BufferId openFile(const std::wstring& path, int view = -1);
+  // readOnly: opened with -ro, told by NPPN_READONLYCHANGED before BO.
+  BufferId openFile(const std::wstring& path, int view = -1, bool readOnly = false);
   // Several files at once: only the last one gets the final BA.
   std::vector<BufferId> openFiles(const std::vector<std::wstring>& paths);
   // A file that cannot be read: BL, FILELOADFAILED.
@@ -232,9 +236,15 @@ class Host {
   // The tab's close button, or File > Close on the current document: BC, the tab goes, the
   // neighbour (most recently used one) is activated, the buffer freed unless the other view
   // holds it, FC. A view's last tab makes way for a placeholder and the view may be hidden.
-  void close(BufferId buffer, int view);
+  // A dirty document that is not a clone is prompted for first (see setSaveAnswer), after its
+  // activation when it was in the background; false when the answer was cancel.
+  bool close(BufferId buffer, int view);
   void closeEverywhere(BufferId buffer);  // the main view's tab, then the second's
-  void closeAll();                        // File > Close All
+  // File > Close All: the prompts first, each dirty document activated for its own; then the
+  // non-current view closed silently and hidden, then the current view. False on cancel.
+  bool closeAll();
+  void setSaveAnswer(SaveAnswer answer) { saveAnswer_ = answer; }  // discard by default
+  int savePrompts() const { return savePrompts_; }
   // The current document of the current view (buffer must be it) to the other view. Answers
   // false when the editor refuses (the lone tab of a view while the other is hidden).
   bool moveToOtherView(BufferId buffer, int fromView);
@@ -347,9 +357,12 @@ class Host {
   // silently) or appended. BA when that replaced tab was the current view's.
   void enterView(BufferId buffer, int view, bool tellReplacement);
   // BL, the load, BO, the tab (with BA when it replaced the untitled tab), FO.
-  BufferId loadIntoView(const std::wstring& path, int view);
+  BufferId loadIntoView(const std::wstring& path, int view, bool readOnly = false);
+  // The prompt for a dirty document about to close: false when the user cancels.
+  bool promptToSave(BufferId buffer);
   void closeTab(BufferId buffer, int view);  // the close steps of one tab
   void closeView(int view);                  // Close All's right-to-left closing of one view
+  bool closeEverything(bool prompts);
   void switchToBuffer(BufferId buffer);      // the editor's switchToFile
   void savePoint(BufferId buffer, bool reached, bool fromViews, bool fromScratch);
   // Every change of tabs_ and documents_ goes through these, which keep the two lookups below.
@@ -389,6 +402,8 @@ class Host {
   std::unordered_map<BufferId, int> tabPositions_[2];
   std::vector<BufferId> recentlyUsed_[2];  // per view, the most recently activated first
   bool mruOrder_ = true;
+  SaveAnswer saveAnswer_ = SaveAnswer::discard;
+  int savePrompts_ = 0;
   bool visible_[2] = {true, false};
   BufferId untitledAtCreation_[2] = {0, 0};
   bool shutDown_ = false;  // after NPPN_SHUTDOWN the plugin is told nothing more

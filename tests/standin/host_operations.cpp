@@ -11,7 +11,7 @@ bool startsWithNew(const Document& doc) { return doc.untitled && doc.path.rfind(
 
 }  // namespace
 
-BufferId Host::loadIntoView(const std::wstring& path, int v) {
+BufferId Host::loadIntoView(const std::wstring& path, int v, bool readOnly) {
   notify(editor::fileBeforeLoad, 0);
   // The file is read through the hidden Scintilla window, whose document passes its save
   // point on the way.
@@ -19,6 +19,7 @@ BufferId Host::loadIntoView(const std::wstring& path, int v) {
   savePoint(0, true, false, true);
   BufferId id = nextBuffer_ += 0x40;
   storeDocument(id, path);
+  if (readOnly) setReadOnly(id, true);
   notify(npp::NPPN_FILEBEFOREOPEN, id);
   enterView(id, v, true);
   notify(npp::NPPN_FILEOPENED, id);
@@ -33,13 +34,13 @@ void Host::switchToBuffer(BufferId buffer) {
   setActive(v, *index, true);
 }
 
-BufferId Host::openFile(const std::wstring& path, int v) {
+BufferId Host::openFile(const std::wstring& path, int v, bool readOnly) {
   if (v >= 0 && v != currentView_) switchView(v);
   if (v >= 0 && v != currentView_) throw std::logic_error("the editor opens into the current view");
   BufferId id = findBuffer(path);
   bool shown = id != 0 && ((tabIndex(id, mainView) && visible_[mainView]) ||
                            (tabIndex(id, secondView) && visible_[secondView]));
-  if (!shown) id = loadIntoView(path, currentView_);
+  if (!shown) id = loadIntoView(path, currentView_, readOnly);
   switchToBuffer(id);
   return id;
 }
@@ -111,7 +112,25 @@ void Host::closeTab(BufferId buffer, int v) {
   notify(npp::NPPN_FILECLOSED, buffer);
 }
 
-void Host::close(BufferId buffer, int v) { closeTab(buffer, v); }
+bool Host::promptToSave(BufferId buffer) {
+  ++savePrompts_;
+  if (saveAnswer_ == SaveAnswer::cancel) return false;
+  if (saveAnswer_ == SaveAnswer::save) save(buffer);
+  return true;
+}
+
+bool Host::close(BufferId buffer, int v) {
+  auto index = tabIndex(buffer, v);
+  if (!index) throw std::invalid_argument("the buffer is not open in that view");
+  bool clone = tabIndex(buffer, otherView(v)).has_value();
+  if (!documents_.at(buffer).atSavePoint && !clone) {
+    // The prompt is about the document the user sees.
+    if (v != currentView_ || active_[v] != *index) clickTab(v, *index);
+    if (!promptToSave(buffer)) return false;
+  }
+  closeTab(buffer, v);
+  return true;
+}
 
 void Host::closeEverywhere(BufferId buffer) {
   for (int v : {mainView, secondView}) {
@@ -128,7 +147,19 @@ void Host::closeView(int v) {
   }
 }
 
-void Host::closeAll() {
+bool Host::closeAll() { return closeEverything(true); }
+
+bool Host::closeEverything(bool prompts) {
+  std::set<BufferId> asked;
+  for (int v : {mainView, secondView}) {
+    if (!prompts || !visible_[v]) continue;
+    for (std::size_t i = 0; i < tabs_[v].size(); ++i) {
+      BufferId id = tabs_[v][i];
+      if (documents_.at(id).atSavePoint || !asked.insert(id).second) continue;
+      clickTab(v, static_cast<int>(i));
+      if (!promptToSave(id)) return false;
+    }
+  }
   int current = currentView_;
   int other = otherView(current);
   if (visible_[other]) {
@@ -141,6 +172,7 @@ void Host::closeAll() {
   }
   setActive(current, 0, true);
   closeView(current);
+  return true;
 }
 
 bool Host::moveToOtherView(BufferId buffer, int from) {

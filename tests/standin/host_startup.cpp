@@ -98,7 +98,7 @@ void Host::cancelShutdown() { notify(npp::NPPN_CANCELSHUTDOWN, 0); }
 void Host::shutdown(bool closeDocuments) {
   beforeShutdown();
   // The session is taken in snapshot mode: no prompts, every tab closes as Close All closes it.
-  if (closeDocuments) closeAll();
+  if (closeDocuments) closeEverything(false);
   notify(npp::NPPN_SHUTDOWN, 0);
   shutDown_ = true;
 }

@@ -80,6 +80,14 @@ std::vector<std::string> OrderFixture::rendered() {
   }
   const auto& heard = host().notifications();
   EXPECT_EQ(lines.size(), heard.size()) << "the plugin heard other notifications than were sent";
+  // A buffer first heard of without its path (the read-only flag of a file being opened comes
+  // before its BO) takes the name a later notification tells.
+  for (std::size_t i = 0; i < heard.size() && i < lines.size(); ++i) {
+    const Heard h = parse(lines[i]);
+    if (h.known && h.path != "-") {
+      names_.emplace(heard[i].idFrom, nameOf(std::wstring(h.path.begin(), h.path.end())));
+    }
+  }
   std::vector<std::string> out;
   for (std::size_t i = 0; i < heard.size() && i < lines.size(); ++i) {
     const Notification& n = heard[i];
@@ -107,7 +115,6 @@ std::vector<std::string> OrderFixture::rendered() {
       out.push_back(text);
       continue;
     }
-    if (h.known && h.path != "-") names_.emplace(n.idFrom, nameOf(std::wstring(h.path.begin(), h.path.end())));
     text += " " + (names_.count(n.idFrom) != 0 ? names_[n.idFrom] : std::string("?"));
     if (code == "BO" || code == "FO" || code == "BC" || code == "FC") {
       text += " @" + position(h.pos);

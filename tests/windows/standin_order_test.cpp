@@ -54,6 +54,9 @@ const Row openRows[] = {
     {"a file that cannot be read", nothing,
      [](OrderFixture& t) { t.host().openMissingFile(L"C:\\nowhere\\x.txt"); },
      {"BL", "LOADFAILED"}, nullptr},
+    {"open read-only: the flag comes before BO", nothing,
+     [](OrderFixture& t) { t.host().openFile(t.path(L"a"), -1, true); },
+     loading({"RO a 1", "BO a @-", "BA a cur=m", "FO a @m0", "BA a cur=m"}), nullptr},
     {"File New appends new N and does not replace a clean new 1", nothing,
      [](OrderFixture& t) { t.host().newFile(); },
      {"BA new 2 cur=m"},
@@ -132,6 +135,66 @@ const Row closeRows[] = {
      [](OrderFixture& t) {
        EXPECT_FALSE(t.host().viewVisible(secondView));
        EXPECT_EQ(t.send(NPPM_GETNBOPENFILES, 0, allOpenFiles), 2);
+     }},
+};
+
+// threeUsed with b typed into, c active again: b is a dirty background tab.
+void dirtyBackground(OrderFixture& t) {
+  threeUsed(t);
+  t.host().clickTab(mainView, 1);
+  t.host().typeInto(t.id(L"b"));
+  t.host().clickTab(mainView, 2);
+}
+
+const Row promptRows[] = {
+    {"close a dirty background tab: activated for the prompt first", dirtyBackground,
+     [](OrderFixture& t) { EXPECT_TRUE(t.host().close(t.id(L"b"), mainView)); },
+     {"BA b cur=m", "BC b @m1", "BA c cur=m", "FC b @- freed"},
+     [](OrderFixture& t) { EXPECT_EQ(t.host().savePrompts(), 1); }},
+    {"save at the prompt saves before the close",
+     [](OrderFixture& t) {
+       dirtyBackground(t);
+       t.host().setSaveAnswer(SaveAnswer::save);
+     },
+     [](OrderFixture& t) { t.host().close(t.id(L"b"), mainView); },
+     {"BA b cur=m", "BS b b.txt", "SPR main", "SPR scratch", "SAVED b b.txt", "BC b @m1",
+      "BA c cur=m", "FC b @- freed"},
+     nullptr},
+    {"cancel at the prompt stops the close",
+     [](OrderFixture& t) {
+       dirtyBackground(t);
+       t.host().setSaveAnswer(SaveAnswer::cancel);
+     },
+     [](OrderFixture& t) { EXPECT_FALSE(t.host().close(t.id(L"b"), mainView)); },
+     {"BA b cur=m"},
+     [](OrderFixture& t) { EXPECT_EQ(t.host().tabs(mainView).size(), 3u); }},
+    {"a dirty clone closes without a prompt",
+     [](OrderFixture& t) {
+       t.open(L"a");
+       t.host().typeInto(t.id(L"a"));
+       t.host().cloneToOtherView(t.id(L"a"), mainView);
+     },
+     [](OrderFixture& t) { t.host().close(t.id(L"a"), secondView); },
+     {"BC a @m0/s0", "BA new 1 cur=s", "BA a cur=m", "FC a @m0"},
+     [](OrderFixture& t) { EXPECT_EQ(t.host().savePrompts(), 0); }},
+    {"Close All activates each dirty document for its prompt",
+     [](OrderFixture& t) {
+       twoByTwo(t);
+       t.host().setSavePoint(t.id(L"d"), false);  // d is in the background: nobody sees it
+     },
+     [](OrderFixture& t) { EXPECT_TRUE(t.host().closeAll()); },
+     {"BA c cur=s", "BA d cur=s", "BC b @m1", "FC b @- freed", "BC a @m0", "FC a @- freed",
+      "BA d cur=s", "BC c @s1", "FC c @- freed", "BC d @s0", "BA new 1 cur=s", "FC d @- freed"},
+     [](OrderFixture& t) { EXPECT_FALSE(t.host().viewVisible(mainView)); }},
+    {"Close All cancelled at a prompt closes nothing",
+     [](OrderFixture& t) {
+       twoByTwo(t);
+       t.host().setSavePoint(t.id(L"d"), false);
+       t.host().setSaveAnswer(SaveAnswer::cancel);
+     },
+     [](OrderFixture& t) { EXPECT_FALSE(t.host().closeAll()); }, {"BA c cur=s", "BA d cur=s"},
+     [](OrderFixture& t) {
+       EXPECT_EQ(t.host().tabs(mainView).size() + t.host().tabs(secondView).size(), 4u);
      }},
 };
 
@@ -251,6 +314,7 @@ TEST_P(DocumentOrderTest, NotifiesInTheEditorsOrderWithItsAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(Open, DocumentOrderTest, testing::ValuesIn(openRows), rowName);
 INSTANTIATE_TEST_SUITE_P(Close, DocumentOrderTest, testing::ValuesIn(closeRows), rowName);
+INSTANTIATE_TEST_SUITE_P(Prompt, DocumentOrderTest, testing::ValuesIn(promptRows), rowName);
 INSTANTIATE_TEST_SUITE_P(MoveAndClone, DocumentOrderTest, testing::ValuesIn(moveRows), rowName);
 INSTANTIATE_TEST_SUITE_P(Activation, DocumentOrderTest, testing::ValuesIn(activationRows), rowName);
 
