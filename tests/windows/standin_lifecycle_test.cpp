@@ -187,6 +187,21 @@ TEST_F(StartUpOrderTest, WithoutSecondViewFilesTheSecondViewIsMadeCurrentAndHidd
   EXPECT_EQ(send(NPPM_GETNBOPENFILES, 0, allOpenFiles), 3) << "the hidden placeholder counts";
 }
 
+TEST_F(StartUpOrderTest, ASessionOfTheSecondViewOnlyHidesTheEmptyMainView) {
+  StartUp how;
+  how.dll = besideProgram(L"StandinFakePlugin.dll");
+  how.session.secondFiles = {path(L"a")};
+  how.session.activeView = secondView;
+  ASSERT_TRUE(host().startUp(how)) << host().loadError();
+  EXPECT_EQ(rendered(), (Lines{"TB", "BA new 1 cur=m", "BA new 1 cur=s", "BL", "SPL scratch",
+                               "SPR scratch", "BO a @-", "BA a cur=s", "FO a @s0", "RO a 0",
+                               "BA a cur=s", "BA a cur=s", "READY"}));
+  EXPECT_FALSE(host().viewVisible(mainView));
+  EXPECT_TRUE(host().viewVisible(secondView));
+  EXPECT_EQ(send(NPPM_GETCURRENTDOCINDEX, 0, 0), -1);
+  EXPECT_EQ(send(NPPM_GETCURRENTDOCINDEX, 0, 1), 0);
+}
+
 TEST_F(StartUpOrderTest, NeedsAFreshHost) {
   open(L"a");
   StartUp how;
