@@ -179,6 +179,8 @@ extern "C" __declspec(dllexport) void beNotified(SCNotification* notification) {
       LRESULT main = SendMessageW(host._nppHandle, NPPM_GETPOSFROMBUFFERID, notification->idFrom, 0);
       LRESULT second = SendMessageW(host._nppHandle, NPPM_GETPOSFROMBUFFERID, notification->idFrom, 1);
       LRESULT length = SendMessageW(host._nppHandle, NPPM_GETFULLPATHFROMBUFFERID, notification->idFrom, 0);
+      LRESULT index = SendMessageW(host._nppHandle, NPPM_GETCURRENTDOCINDEX, 0, view);
+      line += " index " + std::to_string(index);
       line += " pos " + std::to_string(main) + " " + std::to_string(second) + " path " +
               (length < 0 ? std::string("-") : fullPath(notification->idFrom));
     }

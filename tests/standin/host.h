@@ -353,9 +353,10 @@ class Host {
   void setActive(int view, int index, bool tell);
   void makeCurrent(int view);  // the view switch: BA of its current document
   void freeUnlessHeld(BufferId buffer);
-  // Puts buffer into view as its active tab, in place of a lone clean untitled tab (freed
-  // silently) or appended. BA when that replaced tab was the current view's.
-  void enterView(BufferId buffer, int view, bool tellReplacement);
+  // Puts buffer into view, in place of a lone clean untitled tab (freed silently; the buffer
+  // becomes active, with BA when tellReplacement and the view is current) or appended, where it
+  // becomes active only when activate.
+  void enterView(BufferId buffer, int view, bool tellReplacement, bool activate = true);
   // BL, the load, BO, the tab (with BA when it replaced the untitled tab), FO.
   BufferId loadIntoView(const std::wstring& path, int view, bool readOnly = false);
   // The prompt for a dirty document about to close: false when the user cancels.

@@ -163,9 +163,9 @@ void Host::freeUnlessHeld(BufferId buffer) {
   if (!tabIndex(buffer, mainView) && !tabIndex(buffer, secondView)) forgetDocument(buffer);
 }
 
-void Host::enterView(BufferId buffer, int v, bool tellReplacement) {
+void Host::enterView(BufferId buffer, int v, bool tellReplacement, bool activate) {
   if (auto index = tabIndex(buffer, v)) {
-    setActive(v, *index, false);
+    if (activate) setActive(v, *index, false);
     return;
   }
   if (isLoneCleanUntitled(v)) {
@@ -179,7 +179,7 @@ void Host::enterView(BufferId buffer, int v, bool tellReplacement) {
     return;
   }
   pushTab(buffer, v);
-  setActive(v, static_cast<int>(tabs_[v].size()) - 1, false);
+  if (activate) setActive(v, static_cast<int>(tabs_[v].size()) - 1, false);
 }
 
 BufferId Host::addDocument(const std::wstring& path, int v) {

@@ -21,7 +21,7 @@ BufferId Host::loadIntoView(const std::wstring& path, int v, bool readOnly) {
   storeDocument(id, path);
   if (readOnly) setReadOnly(id, true);
   notify(npp::NPPN_FILEBEFOREOPEN, id);
-  enterView(id, v, true);
+  enterView(id, v, true, false);  // appended, the previous document stays the current one
   notify(npp::NPPN_FILEOPENED, id);
   return id;
 }

@@ -53,19 +53,20 @@ bool Host::startUp(const StartUp& how) {
     };
     for (const std::wstring& path : session.mainFiles) restore(path, mainView);
     makeCurrent(secondView);
+    // The second view is shown as its documents arrive; only an unused one is hidden again.
+    bool secondUsed = !session.secondFiles.empty();
+    if (secondUsed) visible_[secondView] = true;
     bool firstClone = true;
     for (const std::wstring& path : session.secondFiles) {
       BufferId inMain = findBuffer(path);
       if (inMain != 0 && tabIndex(inMain, mainView)) {
-        enterView(inMain, secondView, false);
+        enterView(inMain, secondView, false, firstClone);
         if (firstClone) notify(npp::NPPN_BUFFERACTIVATED, inMain);
         firstClone = false;
       } else {
         restore(path, secondView);
       }
     }
-    bool secondUsed = !session.secondFiles.empty();
-    if (secondUsed) visible_[secondView] = true;
     if (session.mainFiles.empty() && secondUsed) visible_[mainView] = false;
     auto clamp = [](int index, std::size_t size) {
       return std::max(0, std::min(index, static_cast<int>(size) - 1));

@@ -159,11 +159,11 @@ TEST_F(StartUpOrderTest, RestoresThePanelThenTheSessionThenSaysReady) {
   EXPECT_EQ(rendered(),
             (Lines{"TB", "BA new 1 cur=m",
                    // main's files; the first takes the untitled tab
-                   "BL", "SPL scratch", "SPR scratch", "BO a @-", "BA a cur=m", "FO a @m0", "RO a 0",
-                   "BL", "SPL scratch", "SPR scratch", "BO b @-", "FO b @m1", "RO b 1",
+                   "BL", "SPL scratch", "SPR scratch", "BO a @-", "BA a cur=m", "FO a @m0 shown=m0", "RO a 0",
+                   "BL", "SPL scratch", "SPR scratch", "BO b @-", "FO b @m1 shown=m0", "RO b 1",
                    // the second view made current, its clones of main's documents, its own file
                    "BA new 1 cur=s", "BA b cur=s", "BL", "SPL scratch", "SPR scratch", "BO c @-",
-                   "FO c @s2", "RO c 0",
+                   "FO c @s2 shown=s0", "RO c 0",
                    // main's active one silently, the second's, then the saved active view
                    "BA c cur=s", "BA c cur=s", "READY"}));
   EXPECT_EQ(host().tabs(secondView), (std::vector<BufferId>{id(L"b"), id(L"a"), id(L"c")}));
@@ -179,8 +179,8 @@ TEST_F(StartUpOrderTest, WithoutSecondViewFilesTheSecondViewIsMadeCurrentAndHidd
   how.commandLineFiles = {path(L"b")};
   ASSERT_TRUE(host().startUp(how)) << host().loadError();
   EXPECT_EQ(rendered(), (Lines{"TB", "BA new 1 cur=m", "BL", "SPL scratch", "SPR scratch", "BO a @-",
-                               "BA a cur=m", "FO a @m0", "RO a 0", "BA new 1 cur=s", "BA a cur=m",
-                               "BL", "SPL scratch", "SPR scratch", "BO b @-", "FO b @m1",
+                               "BA a cur=m", "FO a @m0 shown=m0", "RO a 0", "BA new 1 cur=s", "BA a cur=m",
+                               "BL", "SPL scratch", "SPR scratch", "BO b @-", "FO b @m1 shown=m0",
                                "BA b cur=m", "READY"}));
   EXPECT_FALSE(host().viewVisible(secondView));
   EXPECT_EQ(send(NPPM_GETCURRENTDOCINDEX, 0, 1), -1);
@@ -194,7 +194,7 @@ TEST_F(StartUpOrderTest, ASessionOfTheSecondViewOnlyHidesTheEmptyMainView) {
   how.session.activeView = secondView;
   ASSERT_TRUE(host().startUp(how)) << host().loadError();
   EXPECT_EQ(rendered(), (Lines{"TB", "BA new 1 cur=m", "BA new 1 cur=s", "BL", "SPL scratch",
-                               "SPR scratch", "BO a @-", "BA a cur=s", "FO a @s0", "RO a 0",
+                               "SPR scratch", "BO a @-", "BA a cur=s", "FO a @s0 shown=s0", "RO a 0",
                                "BA a cur=s", "BA a cur=s", "READY"}));
   EXPECT_FALSE(host().viewVisible(mainView));
   EXPECT_TRUE(host().viewVisible(secondView));

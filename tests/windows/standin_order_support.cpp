@@ -29,6 +29,7 @@ std::string lastComponent(const std::string& path) {
 
 struct Heard {
   int view = -1;
+  int index = -1;  // the current view's active tab
   long long pos = -1;
   long long second = -1;
   bool known = false;  // pos and path were asked
@@ -48,6 +49,7 @@ Heard parse(const std::string& line) {
   std::string word;
   while (words >> word) {
     if (word == "view") words >> heard.view;
+    if (word == "index") words >> heard.index;
     if (word == "pos") {
       words >> heard.pos >> heard.second;
       heard.known = true;
@@ -119,6 +121,7 @@ std::vector<std::string> OrderFixture::rendered() {
     if (code == "BO" || code == "FO" || code == "BC" || code == "FC") {
       text += " @" + position(h.pos);
       if (h.second != h.pos) text += "/" + position(h.second);
+      if (code == "FO") text += std::string(" shown=") + (h.view == 1 ? "s" : "m") + std::to_string(h.index);
     } else if (code == "BA") {
       text += h.view == 1 ? " cur=s" : " cur=m";
     } else if (code == "BS" || code == "SAVED" || code == "BR" || code == "REN" || code == "RCANCEL") {

@@ -18,6 +18,7 @@ namespace quorvel::standin::ordertest {
 //   BO/FO/BC/FC name @pos[/pos]  the position, main view searched first (and second view first
 //                                when that differs): "-", "m<i>" or "s<i>"; " freed" when the
 //                                editor no longer knows the buffer
+//   FO name @pos shown=m<i>|s<i> also the current view and its active tab
 //   BA name cur=m|s              the current view while the plugin hears it
 //   BS/SAVED/BR/REN/RCANCEL name file.ext   the path's last component at that moment
 //   SPL/SPR main|second|scratch  a save point from that Scintilla window, idFrom 0

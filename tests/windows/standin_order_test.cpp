@@ -23,11 +23,11 @@ void nothing(OrderFixture&) {}
 const Row openRows[] = {
     {"open into several tabs", [](OrderFixture& t) { t.open(L"a"); },
      [](OrderFixture& t) { t.open(L"b"); },
-     loading({"BO b @-", "FO b @m1", "BA b cur=m"}),
+     loading({"BO b @-", "FO b @m1 shown=m0", "BA b cur=m"}),
      [](OrderFixture& t) { EXPECT_EQ(t.host().tabs(mainView).size(), 2u); }},
     {"open replacing the clean untitled tab", nothing,
      [](OrderFixture& t) { t.open(L"a"); },
-     loading({"BO a @-", "BA a cur=m", "FO a @m0", "BA a cur=m"}),
+     loading({"BO a @-", "BA a cur=m", "FO a @m0 shown=m0", "BA a cur=m"}),
      [](OrderFixture& t) {
        EXPECT_EQ(t.host().tabs(mainView), std::vector<BufferId>{t.id(L"a")});
        EXPECT_EQ(t.host().findBuffer(L"new 1"), t.host().tabs(secondView)[0])
@@ -35,8 +35,8 @@ const Row openRows[] = {
      }},
     {"open several files: only the last is switched to", nothing,
      [](OrderFixture& t) { t.host().openFiles({t.path(L"a"), t.path(L"b")}); },
-     loading({"BO a @-", "BA a cur=m", "FO a @m0", "BL", "SPL scratch", "SPR scratch", "BO b @-",
-              "FO b @m1", "BA b cur=m"}),
+     loading({"BO a @-", "BA a cur=m", "FO a @m0 shown=m0", "BL", "SPL scratch", "SPR scratch", "BO b @-",
+              "FO b @m1 shown=m0", "BA b cur=m"}),
      nullptr},
     {"open a file already open in the other view", twoByTwo,
      [](OrderFixture& t) { t.host().openFile(t.path(L"d")); },
@@ -50,13 +50,13 @@ const Row openRows[] = {
        std::wstring path = t.path(L"b");
        EXPECT_EQ(t.send(NPPM_DOOPEN, 0, reinterpret_cast<LPARAM>(path.c_str())), 1);
      },
-     loading({"BO b @-", "FO b @m1", "BA b cur=m"}), nullptr},
+     loading({"BO b @-", "FO b @m1 shown=m0", "BA b cur=m"}), nullptr},
     {"a file that cannot be read", nothing,
      [](OrderFixture& t) { t.host().openMissingFile(L"C:\\nowhere\\x.txt"); },
      {"BL", "LOADFAILED"}, nullptr},
     {"open read-only: the flag comes before BO", nothing,
      [](OrderFixture& t) { t.host().openFile(t.path(L"a"), -1, true); },
-     loading({"RO a 1", "BO a @-", "BA a cur=m", "FO a @m0", "BA a cur=m"}), nullptr},
+     loading({"RO a 1", "BO a @-", "BA a cur=m", "FO a @m0 shown=m0", "BA a cur=m"}), nullptr},
     {"File New appends new N and does not replace a clean new 1", nothing,
      [](OrderFixture& t) { t.host().newFile(); },
      {"BA new 2 cur=m"},
