@@ -237,6 +237,8 @@ bool Host::activateDoc(WPARAM view, LPARAM index) {
 
 bool Host::switchToFile(const std::wstring& path) {
   for (int v : {currentView_, otherView(currentView_)}) {
+    // A hidden view's placeholder is no tab the user could be switched to.
+    if (!visible_[v]) continue;
     for (BufferId id : tabs_[v]) {
       if (CompareStringOrdinal(documents_.at(id).path.c_str(), -1, path.c_str(), -1, TRUE) ==
           CSTR_EQUAL) {
