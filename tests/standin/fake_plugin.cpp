@@ -37,10 +37,32 @@ std::string fullPath(std::uintptr_t buffer) {
   return std::string(path.begin(), path.end());  // the self-tests use ASCII paths
 }
 
+// What the editor answers when the panel is created: at start-up it is restored before any
+// document is in a tab.
+void logDocumentState() {
+  LRESULT count = SendMessageW(host._nppHandle, NPPM_GETNBOPENFILES, 0, allOpenFiles);
+  LRESULT index = SendMessageW(host._nppHandle, NPPM_GETCURRENTDOCINDEX, 0, 0);
+  LRESULT buffer = SendMessageW(host._nppHandle, NPPM_GETCURRENTBUFFERID, 0, 0);
+  LRESULT pos = SendMessageW(host._nppHandle, NPPM_GETPOSFROMBUFFERID, static_cast<WPARAM>(buffer), 0);
+  log("panel files " + std::to_string(count) + " index " + std::to_string(index) + " path " +
+      fullPath(static_cast<std::uintptr_t>(buffer)) + " pos " + std::to_string(pos) + " visible " +
+      std::to_string(IsWindowVisible(host._nppHandle) ? 1 : 0) + "\n");
+}
+
+WNDPROC staticProcedure = nullptr;
+
+LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) log("panel destroyed\n");
+  return CallWindowProcW(staticProcedure, window, message, wParam, lParam);
+}
+
 void togglePanel() {
   if (panel == nullptr) {
+    logDocumentState();
     panel = CreateWindowExW(0, L"Static", L"fake panel", WS_CHILD, 0, 0, 100, 100,
                             host._nppHandle, nullptr, nullptr, nullptr);
+    staticProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(panel, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(panelProc)));
     docking.hClient = panel;
     docking.pszName = panelName;
     docking.dlgID = 0;
@@ -142,12 +164,26 @@ extern "C" __declspec(dllexport) FuncItem* getFuncsArray(int* count) {
   return commands;
 }
 
+// One line per notification, with what the editor answers at that moment: the current view for
+// the host's notifications, and for those about a buffer its position (main view searched
+// first, then second view first) and its path ("-" once the buffer is freed). Those two are the
+// only questions the editor answers safely about a closed buffer.
 extern "C" __declspec(dllexport) void beNotified(SCNotification* notification) {
   std::string line = "notified " + std::to_string(notification->code) + " " +
                      sourceName(notification->hwndFrom);
-  if (notification->code == NPPN_FILEOPENED || notification->code == NPPN_FILECLOSED) {
-    LRESULT main = SendMessageW(host._nppHandle, NPPM_GETPOSFROMBUFFERID, notification->idFrom, 0);
-    line += " pos " + std::to_string(main) + " path " + fullPath(notification->idFrom);
+  if (notification->hwndFrom == host._nppHandle) {
+    int view = -1;
+    SendMessageW(host._nppHandle, NPPM_GETCURRENTSCINTILLA, 0, reinterpret_cast<LPARAM>(&view));
+    line += " view " + std::to_string(view);
+    if (notification->idFrom != 0 && notification->code != NPPN_READY) {
+      LRESULT main = SendMessageW(host._nppHandle, NPPM_GETPOSFROMBUFFERID, notification->idFrom, 0);
+      LRESULT second = SendMessageW(host._nppHandle, NPPM_GETPOSFROMBUFFERID, notification->idFrom, 1);
+      LRESULT length = SendMessageW(host._nppHandle, NPPM_GETFULLPATHFROMBUFFERID, notification->idFrom, 0);
+      LRESULT index = SendMessageW(host._nppHandle, NPPM_GETCURRENTDOCINDEX, 0, view);
+      line += " index " + std::to_string(index);
+      line += " pos " + std::to_string(main) + " " + std::to_string(second) + " path " +
+              (length < 0 ? std::string("-") : fullPath(notification->idFrom));
+    }
   }
   if (notification->code == NPPN_READY && direct != nullptr) {
     intptr_t pointer = SendMessageW(host._scintillaMainHandle, SCI_GETDIRECTPOINTER, 0, 0);

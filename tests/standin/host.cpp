@@ -190,6 +190,7 @@ Host::Host(const SettingsFolder& folder) : folder_(folder) {
   if (activeHost != nullptr) throw std::logic_error("one Host at a time");
   registerClasses();
   createWindows();
+  createUntitledTabs();
   activeHost = this;
   focusHook_ = SetWindowsHookExW(WH_GETMESSAGE, focusHook, nullptr, GetCurrentThreadId());
   activeFocusHook = focusHook_;
@@ -228,6 +229,9 @@ void Host::createWindows() {
     if (created == nullptr) throw std::runtime_error("cannot create a view window");
     views_[v]->window = created;
   }
+  // The editor's hidden Scintilla window that files are loaded and saved through.
+  scratch_ = CreateWindowExW(0, viewClassName, L"scratch", WS_CHILD, 0, 0, 1, 1, window_, nullptr,
+                             instance, nullptr);
   ShowWindow(window_, SW_SHOWNORMAL);
   layout();
   UpdateWindow(window_);
@@ -243,8 +247,13 @@ void Host::layout() {
     left = dockWidth;
   }
   int width = std::max<int>(0, area.right - left);
-  MoveWindow(views_[0]->window, left, 0, width / 2, area.bottom, TRUE);
-  MoveWindow(views_[1]->window, left + width / 2, 0, width - width / 2, area.bottom, TRUE);
+  // A hidden view leaves the whole width to the other.
+  int mainWidth = !visible_[secondView] ? width : !visible_[mainView] ? 0 : width / 2;
+  MoveWindow(views_[0]->window, left, 0, mainWidth, area.bottom, TRUE);
+  MoveWindow(views_[1]->window, left + mainWidth, 0, width - mainWidth, area.bottom, TRUE);
+  for (int v : {mainView, secondView}) {
+    ShowWindow(views_[v]->window, visible_[v] ? SW_SHOWNA : SW_HIDE);
+  }
 }
 
 void Host::refreshViews() {
@@ -260,22 +269,21 @@ LRESULT Host::onHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (lParam != 0) *reinterpret_cast<int*>(lParam) = currentView_;
       return TRUE;
     case npp::NPPM_GETNBOPENFILES:
-      if (lParam == npp::allOpenFiles) return static_cast<LRESULT>(tabs_[0].size() + tabs_[1].size());
+      // Raw tab counts: a hidden view's placeholder is counted.
       if (lParam == npp::primaryViewFiles) return static_cast<LRESULT>(tabs_[0].size());
       if (lParam == npp::secondViewFiles) return static_cast<LRESULT>(tabs_[1].size());
+      if (lParam == npp::allOpenFiles) return static_cast<LRESULT>(tabs_[0].size() + tabs_[1].size());
       return 0;
     case npp::NPPM_MODELESSDIALOG:
       return onModelessDialog(wParam, reinterpret_cast<HWND>(lParam));
-    case npp::NPPM_GETCURRENTDOCINDEX:
-      return activeIndex(lParam == secondView ? secondView : mainView);
+    case npp::NPPM_GETCURRENTDOCINDEX: {
+      int v = lParam == secondView ? secondView : mainView;
+      return visible_[v] ? activeIndex(v) : -1;
+    }
     case npp::NPPM_GETMENUHANDLE:
       return reinterpret_cast<LRESULT>(wParam == 0 ? pluginsMenu_ : mainMenu_);
-    case npp::NPPM_ACTIVATEDOC: {
-      int v = wParam == secondView ? secondView : mainView;
-      if (lParam < 0 || static_cast<std::size_t>(lParam) >= tabs_[v].size()) return FALSE;
-      activate(tabs_[v][static_cast<std::size_t>(lParam)], v);
-      return TRUE;
-    }
+    case npp::NPPM_ACTIVATEDOC:
+      return activateDoc(wParam, lParam) ? TRUE : FALSE;
     case npp::NPPM_DMMSHOW:
     case npp::NPPM_DMMHIDE:
     case npp::NPPM_DMMUPDATEDISPINFO:
@@ -287,10 +295,7 @@ LRESULT Host::onHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       std::wstring path = lParam != 0 ? reinterpret_cast<const wchar_t*>(lParam) : L"";
       pathRequests_.push_back({message, path});
       if (message == npp::NPPM_SWITCHTOFILE) {
-        BufferId buffer = findBuffer(path);
-        if (buffer == 0) return FALSE;
-        activate(buffer, tabIndex(buffer, currentView_) ? currentView_ : otherView(currentView_));
-        return TRUE;
+        return switchToFile(path) ? TRUE : FALSE;
       }
       if (!openRequestsPerformed_ || path.empty()) return FALSE;
       return openFile(path) != 0;
@@ -364,6 +369,7 @@ LRESULT Host::onHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       HWND gone = window_;
       window_ = nullptr;
       dockContainer_ = nullptr;
+      scratch_ = nullptr;
       for (auto& view : views_) view->window = nullptr;
       return DefWindowProcW(gone, message, wParam, lParam);
     }

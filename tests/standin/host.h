@@ -46,13 +46,53 @@ inline LRESULT encodePosition(int view, int index) {
   return (static_cast<LRESULT>(view) << 30) | static_cast<LRESULT>(index);
 }
 
+// The editor's notifications the plugin's own declarations do not carry (it does not handle
+// them); the stand-in sends them all the same, in their place.
+namespace editor {
+inline constexpr unsigned int tbModification = 1002;
+inline constexpr unsigned int fileBeforeClose = 1003;
+inline constexpr unsigned int fileBeforeSave = 1007;
+inline constexpr unsigned int fileBeforeLoad = 1014;
+inline constexpr unsigned int fileLoadFailed = 1015;
+inline constexpr unsigned int readOnlyChanged = 1016;
+inline constexpr unsigned int fileBeforeRename = 1021;
+inline constexpr unsigned int fileRenameCancel = 1022;
+}  // namespace editor
+
 struct Document {
   BufferId id = 0;
   std::wstring path;  // full path, or the title of an untitled document (no backslash)
+  bool untitled = false;
   bool readOnly = false;
   bool atSavePoint = true;
   std::wstring backupPath;
 };
+
+// The documents of a session.xml, as the editor restores them at start-up.
+struct Session {
+  std::vector<std::wstring> mainFiles;
+  std::vector<std::wstring> secondFiles;  // a path also in mainFiles becomes a clone
+  int mainActive = 0;                     // index into mainFiles
+  int secondActive = 0;
+  int activeView = mainView;
+  std::vector<std::wstring> readOnlyFiles;  // restored read-only
+};
+
+// How the editor starts: the plugin, what config.xml remembers and the session.
+struct StartUp {
+  std::wstring dll = defaultPluginPath();
+  // config.xml says the plugin's panel (dlgID 0) was showing at the last shutdown: the editor
+  // runs the plugin's command 0 while it creates its window.
+  bool panelWasShowing = false;
+  bool loadSession = true;
+  Session session;
+  std::vector<std::wstring> commandLineFiles;
+};
+
+enum class RenameOutcome { renamed, moveFailed, cancelled };
+
+// The answer to the editor's own "Save changes?" prompt for a dirty document it closes.
+enum class SaveAnswer { save, discard, cancel };
 
 // A notification as it was handed to the plugin's beNotified.
 struct Notification {
@@ -151,8 +191,9 @@ class Host {
   HWND dockContainer() const { return dockContainer_; }
 
   // ---- The plugin -----------------------------------------------------------------------
-  // LoadLibrary, setInfo, getName, getFuncsArray, the plugin's submenu, then NPPN_READY when
-  // sendReady. False (with loadError()) when a step fails; the DLL is then unloaded again.
+  // LoadLibrary, isUnicode, getName, setInfo, getFuncsArray, the plugin's submenu,
+  // NPPN_TBMODIFICATION, then NPPN_READY when sendReady; with the documents as they are (see
+  // startUp for the editor's whole start). False (with loadError()) when a step fails; the DLL is then unloaded again.
   bool load(const std::wstring& dllPath = defaultPluginPath(), bool sendReady = true);
   const std::string& loadError() const { return loadError_; }
   void sendReady();  // NPPN_READY, idFrom 0
@@ -186,53 +227,97 @@ class Host {
   const std::vector<Notification>& notifications() const { return notifications_; }
   std::vector<unsigned int> notificationCodes() const;
 
-  // ---- Documents --------------------------------------------------------------------------
-  // Puts a document into a view and makes it active there without telling anybody: the state
-  // the editor had before the plugin came.
-  BufferId addDocument(const std::wstring& path, int view = mainView);
-  // Opens a document in view (current view when -1): NPPN_FILEBEFOREOPEN, the buffer enters
-  // the view and becomes active (current view := view), NPPN_FILEOPENED, NPPN_BUFFERACTIVATED.
-  // With activationInside the activation is reported between the two instead. A path already
-  // open in that view is only activated.
-  BufferId openFile(const std::wstring& path, int view = -1, bool activationInside = false);
-  // Makes the buffer active in view and view current: NPPN_BUFFERACTIVATED.
-  void activate(BufferId buffer, int view);
-  // Removes the buffer's tab from view: NPPN_FILECLOSED (the buffer is destroyed first when
-  // this was its last view). When it was the current view's active tab, the neighbour (or the
-  // other view's active tab when the view is now empty) is activated afterwards.
-  void close(BufferId buffer, int view);
-  void closeEverywhere(BufferId buffer);  // the main view's tab, then the second's
-  void rename(BufferId buffer, const std::wstring& newPath);  // NPPN_FILERENAMED
-  // At the save point, without backup path: NPPN_FILESAVED (the save point notification is
-  // setSavePoint's).
-  void save(BufferId buffer, const std::wstring& newPath = L"");
-  // Opens the buffer in the other view as well and activates it there: NPPN_BUFFERACTIVATED.
-  void cloneToOtherView(BufferId buffer, int fromView);
-  // Opens it in the other view and activates it there (NPPN_BUFFERACTIVATED), then closes it in
-  // fromView (NPPN_FILECLOSED while it lives in the target view).
-  void moveToOtherView(BufferId buffer, int fromView);
-  void setReadOnly(BufferId buffer, bool readOnly);  // model only; the editor tells no plugin
-  void setBackupPath(BufferId buffer, const std::wstring& backupPath);
-  // SCN_SAVEPOINTREACHED / SCN_SAVEPOINTLEFT from the view showing the buffer (the current
-  // view first), with idFrom as Scintilla sends it (its control id, 0).
-  void setSavePoint(BufferId buffer, bool atSavePoint, std::uintptr_t idFrom = 0);
+  // ---- Start-up and shutdown ---------------------------------------------------------------
+  // The editor's start-up with the plugin: both views' untitled buffers in no tab yet; the DLL
+  // (isUnicode, getName, setInfo, getFuncsArray); the Plugins menu; NPPN_TBMODIFICATION; the
+  // panel restored while the window is hidden; BA of main's untitled tab; the session; the
+  // command-line files; NPPN_READY. Only on a fresh Host (nothing but the untitled tabs).
+  bool startUp(const StartUp& how);
+  // NPPN_BEFORESHUTDOWN, Close All as the menu does (when closeDocuments), NPPN_SHUTDOWN; after
+  // that the plugin hears nothing more until it is loaded again.
+  void shutdown(bool closeDocuments = true);
+  // The editor's exit: shutdown(), then the panel's windows destroyed, then FreeLibrary.
+  bool exit();
   void beforeShutdown();  // NPPN_BEFORESHUTDOWN
   void cancelShutdown();  // NPPN_CANCELSHUTDOWN
-  // NPPN_BEFORESHUTDOWN, every tab closed (NPPN_FILECLOSED each) when closeDocuments, then
-  // NPPN_SHUTDOWN.
-  void shutdown(bool closeDocuments = true);
+
+  // ---- Documents --------------------------------------------------------------------------
+  // Every view keeps at least one tab: a new Host has a clean "new 1" in each, the second view
+  // hidden. Operations work on the current document of the current view as the editor's
+  // commands do, unless they name a buffer.
+  //
+  // Puts a document into a view and makes it active there without telling anybody: the state
+  // the editor had before the plugin came. It takes the place of the view's lone clean
+  // untitled tab, shows the view and makes it current.
+  BufferId addDocument(const std::wstring& path, int view = mainView);
+  // File > Open in the current view (view, when given, must be the current one or is switched
+  // to first, with its BA): BL, BO, the tab (replacing a lone clean untitled one, with BA), FO,
+  // then switchToFile's BA. A file already open is only switched to.
+  // readOnly: opened with -ro, told by NPPN_READONLYCHANGED before BO.
+  BufferId openFile(const std::wstring& path, int view = -1, bool readOnly = false);
+  // Several files at once: only the last one gets the final BA.
+  std::vector<BufferId> openFiles(const std::vector<std::wstring>& paths);
+  // A file that cannot be read: BL, FILELOADFAILED.
+  void openMissingFile(const std::wstring& path);
+  BufferId newFile();  // File > New: "new N" appended to the current view, BA
+  // The tab's close button, or File > Close on the current document: BC, the tab goes, the
+  // neighbour (most recently used one) is activated, the buffer freed unless the other view
+  // holds it, FC. A view's last tab makes way for a placeholder and the view may be hidden.
+  // A dirty document that is not a clone is prompted for first (see setSaveAnswer), after its
+  // activation when it was in the background; false when the answer was cancel.
+  bool close(BufferId buffer, int view);
+  void closeEverywhere(BufferId buffer);  // the main view's tab, then the second's
+  // File > Close All: the prompts first, each dirty document activated for its own; then the
+  // non-current view closed silently and hidden, then the current view. False on cancel.
+  bool closeAll();
+  void setSaveAnswer(SaveAnswer answer) { saveAnswer_ = answer; }  // discard by default
+  int savePrompts() const { return savePrompts_; }
+  // The current document of the current view (buffer must be it) to the other view. Answers
+  // false when the editor refuses (the lone tab of a view while the other is hidden).
+  bool moveToOtherView(BufferId buffer, int fromView);
+  void cloneToOtherView(BufferId buffer, int fromView);
+  // A click on the buffer's tab in view (a view switch first when needed).
+  void activate(BufferId buffer, int view);
+  void clickTab(int view, int index);
+  void switchView(int view);  // menu or focus; a hidden view is refused
+  bool activateDoc(WPARAM view, LPARAM index);        // NPPM_ACTIVATEDOC
+  bool switchToFile(const std::wstring& path);        // NPPM_SWITCHTOFILE
+  void setMostRecentlyUsedOrder(bool on) { mruOrder_ = on; }  // Document Switcher's MRU
+
+  // File > Save of the buffer: only a dirty, writable one. FILEBEFORESAVE, the save points,
+  // FILESAVED (also when writeFails).
+  void save(BufferId buffer, bool writeFails = false);
+  // File > Save As: FILEBEFORESAVE with the old path, FILESAVED with the new; a target open in
+  // another tab is refused and that tab activated.
+  bool saveAs(BufferId buffer, const std::wstring& newPath);
+  void saveAll();  // every dirty tab of the visible views, main first
+  void rename(BufferId buffer, const std::wstring& newPath,
+              RenameOutcome outcome = RenameOutcome::renamed);
+  void reload(BufferId buffer);
+  // The read-only toggle: NPPN_READONLYCHANGED (hwndFrom = the buffer), even for the same value.
+  void setReadOnly(BufferId buffer, bool readOnly);
+  void setReadOnlyForAll(bool readOnly);  // every tab, the hidden placeholder and clones too
+  void setBackupPath(BufferId buffer, const std::wstring& backupPath);
+  // Typing into or undoing to the save point of a buffer: SCN_SAVEPOINTLEFT / REACHED from each
+  // view window whose current document it is (nothing for a background buffer).
+  void setSavePoint(BufferId buffer, bool atSavePoint, std::uintptr_t idFrom = 0);
+  void typeInto(BufferId buffer) { setSavePoint(buffer, false); }
   void changeNativeLanguage(const std::string& fileName);  // NPPN_NATIVELANGCHANGED
   void changeDarkMode(bool dark);                           // NPPN_DARKMODECHANGED
 
   int currentView() const { return currentView_; }
+  bool viewVisible(int view) const;
   const std::vector<BufferId>& tabs(int view) const;
-  int activeIndex(int view) const;      // -1 when the view is empty
-  BufferId activeBuffer(int view) const;  // 0 when the view is empty
+  int activeIndex(int view) const;      // -1 before the start-up gives the view its tab
+  BufferId activeBuffer(int view) const;  // the view's untitled buffer before that
   BufferId currentBuffer() const { return activeBuffer(currentView_); }
-  const Document* document(BufferId buffer) const;  // null once closed everywhere
-  BufferId findBuffer(const std::wstring& path) const;  // 0 when not open
+  const Document* document(BufferId buffer) const;  // null once freed
+  // The buffer of a full path, case-insensitively, or of an untitled title; 0 when not open.
+  BufferId findBuffer(const std::wstring& path) const;
   std::optional<int> tabIndex(BufferId buffer, int view) const;
   LRESULT positionOf(BufferId buffer, int firstView) const;  // NPPM_GETPOSFROMBUFFERID
+  // The hidden Scintilla window the editor loads and saves through; not a view.
+  HWND scratchWindow() const { return scratch_; }
 
   // ---- Scripted answers -------------------------------------------------------------------
   void setDarkMode(bool dark) { darkMode_ = dark; }  // no notification
@@ -304,7 +389,28 @@ class Host {
   void forgetPlugin();
   void layout();
   void deliver(const Notification& notification);
-  void removeTab(BufferId buffer, int view);
+  void createUntitledTabs();
+  // The model's steps; none of them tells anybody unless it says so.
+  BufferId createBuffer(const std::wstring& path, bool untitled);
+  std::wstring untitledName() const;  // "new N", N not used by a visible untitled document
+  bool isLoneCleanUntitled(int view) const;
+  // Makes index active in view (most recently used first); BA when view is current and tell.
+  void setActive(int view, int index, bool tell);
+  void makeCurrent(int view);  // the view switch: BA of its current document
+  void freeUnlessHeld(BufferId buffer);
+  // Puts buffer into view, in place of a lone clean untitled tab (freed silently; the buffer
+  // becomes active, with BA when tellReplacement and the view is current) or appended, where it
+  // becomes active only when activate.
+  void enterView(BufferId buffer, int view, bool tellReplacement, bool activate = true);
+  // BL, the load, BO, the tab (with BA when it replaced the untitled tab), FO.
+  BufferId loadIntoView(const std::wstring& path, int view, bool readOnly = false);
+  // The prompt for a dirty document about to close: false when the user cancels.
+  bool promptToSave(BufferId buffer);
+  void closeTab(BufferId buffer, int view);  // the close steps of one tab
+  void closeView(int view);                  // Close All's right-to-left closing of one view
+  bool closeEverything(bool prompts);
+  void switchToBuffer(BufferId buffer);      // the editor's switchToFile
+  void savePoint(BufferId buffer, bool reached, bool fromViews, bool fromScratch);
   // Every change of tabs_ and documents_ goes through these, which keep the two lookups below.
   void pushTab(BufferId buffer, int view);
   void eraseTab(int view, int index);
@@ -345,8 +451,16 @@ class Host {
   // The plugin asks for a buffer's tab once per document; with thousands open, a search of the
   // tab list per question would swamp what a benchmark measures of the plugin.
   std::unordered_map<BufferId, int> tabPositions_[2];
-  // (path, buffer), so the first pair of a path holds its smallest buffer id: the one a walk of
-  // documents_ finds first.
+  std::vector<BufferId> recentlyUsed_[2];  // per view, the most recently activated first
+  bool mruOrder_ = true;
+  SaveAnswer saveAnswer_ = SaveAnswer::discard;
+  int savePrompts_ = 0;
+  bool visible_[2] = {true, false};
+  BufferId untitledAtCreation_[2] = {0, 0};
+  bool shutDown_ = false;  // after NPPN_SHUTDOWN the plugin is told nothing more
+  HWND scratch_ = nullptr;
+  // (lower-case path, buffer), so the first pair of a path holds its smallest buffer id: the
+  // one a walk of documents_ finds first.
   std::set<std::pair<std::wstring, BufferId>> buffersByPath_;
   int active_[2] = {-1, -1};
   int currentView_ = mainView;

@@ -62,15 +62,18 @@ bool Host::load(const std::wstring& dllPath, bool ready) {
   if (!missing.empty()) return fail("the plugin does not export" + missing);
   if (!isUnicode_()) return fail("the plugin is not a Unicode plugin");
 
-  setInfo(npp::NppData{window_, views_[0]->window, views_[1]->window});
+  shutDown_ = false;
+  // The editor asks for the name before it hands over its windows.
   const wchar_t* name = getName();
   if (name == nullptr || *name == L'\0') return fail("getName gave no name");
   pluginName_ = name;
+  setInfo(npp::NppData{window_, views_[0]->window, views_[1]->window});
   int count = 0;
   commands_ = getFuncsArray(&count);
   if (commands_ == nullptr || count <= 0) return fail("getFuncsArray gave no commands");
   commandCount_ = count;
   buildPluginMenu();
+  notify(editor::tbModification, 0);
   if (ready) sendReady();
   return true;
 }
@@ -124,7 +127,9 @@ void Host::removePluginWindows() {
   std::vector<HWND> doomed;
   for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
-    if (child != views_[0]->window && child != views_[1]->window) doomed.push_back(child);
+    if (child != views_[0]->window && child != views_[1]->window && child != scratch_) {
+      doomed.push_back(child);
+    }
   }
   struct Search {
     Host* host;
@@ -201,7 +206,7 @@ void Host::notifyFrom(void* hwndFrom, unsigned int code, std::uintptr_t idFrom) 
 }
 
 void Host::deliver(const Notification& notification) {
-  if (beNotified_ == nullptr) return;
+  if (beNotified_ == nullptr || shutDown_) return;
   notifications_.push_back(notification);
   PaddedNotification record{};
   record.header.hwndFrom = notification.hwndFrom;

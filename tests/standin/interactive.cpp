@@ -85,8 +85,11 @@ int main() {
     return 1;
   }
   for (const std::wstring& path : {readme, mainCpp, utilH, todo, ideas}) host.openFile(path, mainView);
+  // The editor clones the current document; then File > New back in the main view.
+  host.activate(host.findBuffer(utilH), mainView);
   host.cloneToOtherView(host.findBuffer(utilH), mainView);
-  host.openFile(L"new 1", mainView);
+  host.switchView(mainView);
+  host.newFile();
   host.sendReady();
   if (options.showPanel) host.runCommand(0);
 

@@ -45,13 +45,15 @@ class FileClosedTest : public standin::StandinTest,
 TEST_P(FileClosedTest, OnlyCountsWhileTheSessionRuns) {
   const SessionState& state = GetParam();
   loadPlugin(state.ready);
+  // A background tab: its close sends FILEBEFORECLOSE and FILECLOSED and no activation.
   const auto buffer = host().openFile(settings().createDocument(L"a.txt"), mainView);
+  host().openFile(settings().createDocument(L"b.txt"), mainView);
   if (state.beforeShutdown) host().beforeShutdown();
   if (state.cancelShutdown) host().cancelShutdown();
   host().clearRecords();
   host().close(buffer, mainView);
-  ASSERT_FALSE(host().notificationCodes().empty());
-  ASSERT_EQ(host().notificationCodes().front(), npp::NPPN_FILECLOSED);
+  ASSERT_EQ(host().notificationCodes(),
+            (std::vector<unsigned int>{standin::editor::fileBeforeClose, npp::NPPN_FILECLOSED}));
   EXPECT_EQ(host().countHostCalls(npp::NPPM_GETPOSFROMBUFFERID), state.handled ? 1u : 0u);
 }
 
@@ -151,20 +153,28 @@ TEST_F(DispatchTest, ThemeAndLanguageChangesReachThePanelAndTheTexts) {
   EXPECT_TRUE(log().contains(standin::LogCapture::logLine("Native Lang file name: [turkish.xml]")));
 }
 
-// An activation between NPPN_FILEBEFOREOPEN and NPPN_FILEOPENED is not handled; NPPN_FILEOPENED
-// then is, and later activations are again.
+// An activation between NPPN_FILEBEFOREOPEN and NPPN_FILEOPENED (the editor sends one when the
+// file takes the place of the lone clean untitled tab) is not handled; the activation after
+// NPPN_FILEOPENED is, whichever way the file came in.
 TEST_F(DispatchTest, ActivationWhileAFileOpensIsIgnored) {
   loadPlugin();
-  for (const bool activationInside : {true, false}) {
-    SCOPED_TRACE(activationInside);
+  for (const bool replacesUntitled : {true, false}) {
+    SCOPED_TRACE(replacesUntitled);
     host().clearRecords();
-    host().openFile(settings().createDocument(activationInside ? L"a.txt" : L"b.txt"), mainView,
-                    activationInside);
-    const auto codes = host().notificationCodes();
-    ASSERT_EQ(codes.size(), 3u);
-    EXPECT_EQ(codes[1], activationInside ? npp::NPPN_BUFFERACTIVATED : npp::NPPN_FILEOPENED);
-    // NPPN_FILEOPENED does not attach the link; a handled activation does.
-    EXPECT_EQ(probes(mainView), activationInside ? 0u : 1u);
+    host().openFile(settings().createDocument(replacesUntitled ? L"a.txt" : L"b.txt"), mainView);
+    std::vector<unsigned int> hostCodes;
+    for (const auto& n : host().notifications()) {
+      if (n.hwndFrom == host().window() && n.code != standin::editor::fileBeforeLoad) {
+        hostCodes.push_back(n.code);
+      }
+    }
+    const std::vector<unsigned int> replacing{npp::NPPN_FILEBEFOREOPEN, npp::NPPN_BUFFERACTIVATED,
+                                              npp::NPPN_FILEOPENED, npp::NPPN_BUFFERACTIVATED};
+    const std::vector<unsigned int> appending{npp::NPPN_FILEBEFOREOPEN, npp::NPPN_FILEOPENED,
+                                              npp::NPPN_BUFFERACTIVATED};
+    ASSERT_EQ(hostCodes, replacesUntitled ? replacing : appending);
+    // Only the activation after NPPN_FILEOPENED attaches the link.
+    EXPECT_EQ(probes(mainView), 1u);
   }
 }
 

@@ -138,7 +138,10 @@ TEST_F(PluginLoadTest, EveryCommandAttachesTheCurrentViewFirst) {
   allowUnscriptedDialogs();  // the settings and about dialogs are closed without an answer
   loadPlugin();
   for (const int view : {mainView, secondView}) {
-    host().openFile(settings().createDocument(view == mainView ? L"a.txt" : L"b.txt"), view);
+    // The editor opens into the current view; b reaches the second view by a move.
+    const auto buffer =
+        host().openFile(settings().createDocument(view == mainView ? L"a.txt" : L"b.txt"));
+    if (view == secondView) ASSERT_TRUE(host().moveToOtherView(buffer, mainView));
     ASSERT_EQ(host().currentView(), view);
     for (int i = 0; i < 6; ++i) {
       SCOPED_TRACE(testing::Message() << "view " << view << " command " << i);
@@ -190,8 +193,15 @@ TEST_F(PluginLoadTest, LinkWithoutDirectFunctionEndsTheCommandInAnErrorBox) {
   EXPECT_EQ(box.icon, static_cast<UINT>(MB_ICONERROR));
   EXPECT_EQ(box.owner, host().window());
 
+  // b comes to the front first, so that the activation of a below is a real one.
+  dialogs().answerMessageBox(IDOK);
+  dialogs().answerMessageBox(IDOK);
+  host().openFile(settings().createDocument(L"b.txt"));
+  dialogs().clear();
+  dialogs().answerMessageBox(IDOK);
+  host().clearRecords();
   host().activate(buffer, mainView);  // handled, so it meets the missing function as well
-  EXPECT_EQ(dialogs().messageBoxes().size(), 2u);
+  EXPECT_EQ(dialogs().messageBoxes().size(), 1u);
   EXPECT_TRUE(host().directCalls(mainView).empty());
 }
 

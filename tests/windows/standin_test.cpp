@@ -66,12 +66,12 @@ TEST_F(StandinSelfTest, PositionsCarryTheViewInBits30And31AndSearchTheNamedViewF
 TEST_F(StandinSelfTest, HostAnswersItsQueriesFromTheModelAndTheFolder) {
   std::wstring pathA = doc(L"a.txt");
   BufferId a = host().addDocument(pathA, mainView);
-  BufferId b = host().addDocument(L"new 1", mainView);
+  BufferId b = host().newFile();
   int current = -1;
   send(NPPM_GETCURRENTSCINTILLA, 0, reinterpret_cast<LPARAM>(&current));
   EXPECT_EQ(current, 0);
   EXPECT_EQ(send(NPPM_GETNBOPENFILES, 0, primaryViewFiles), 2);
-  EXPECT_EQ(send(NPPM_GETNBOPENFILES, 0, secondViewFiles), 0);
+  EXPECT_EQ(send(NPPM_GETNBOPENFILES, 0, secondViewFiles), 1);  // the hidden view's placeholder
   EXPECT_EQ(send(NPPM_GETCURRENTDOCINDEX, 0, 0), 1);
   EXPECT_LT(send(NPPM_GETCURRENTDOCINDEX, 0, 1), 0);
   EXPECT_EQ(static_cast<BufferId>(send(NPPM_GETBUFFERIDFROMPOS, 0, 0)), a);
@@ -159,10 +159,11 @@ TEST_F(StandinSelfTest, PostedFocusMessagesAreCountedAndMoveTheFocus) {
 TEST_F(StandinSelfTest, LoadSequenceBuildsThePluginsMenuThenSendsReady) {
   loadFake();
   std::vector<std::string> outputs = log().outputs();
-  ASSERT_EQ(outputs.size(), 2u);
+  ASSERT_EQ(outputs.size(), 3u);
   EXPECT_EQ(outputs[0], "setInfo 1\n");  // a fresh module: nothing is left of earlier tests
-  EXPECT_EQ(outputs[1], "notified 1001 host status 0\n");
-  EXPECT_EQ(host().notificationCodes(), std::vector<unsigned int>{NPPN_READY});
+  EXPECT_EQ(outputs[1], "notified 1002 host view 0\n");
+  EXPECT_EQ(outputs[2], "notified 1001 host view 0 status 0\n");
+  EXPECT_EQ(host().notificationCodes(), (std::vector<unsigned int>{editor::tbModification, NPPN_READY}));
   EXPECT_EQ(host().pluginName(), L"Fake Plugin");
 
   HMENU plugins = reinterpret_cast<HMENU>(send(NPPM_GETMENUHANDLE, 0, 0));
@@ -214,140 +215,9 @@ TEST_F(StandinSelfTest, LoadReportsAMissingModuleOrExport) {
   EXPECT_FALSE(host().loaded());
 }
 
-struct OrderCase {
-  const char* name;
-  std::function<void(Host&, BufferId a, BufferId b)> action;
-  std::vector<unsigned int> codes;
-  std::vector<std::string> lines;  // notified lines with a position, in order; empty: no check
-};
-
-const OrderCase orderCases[] = {
-    {"close the second view's tab of a clone",
-     [](Host& h, BufferId a, BufferId) {
-       h.cloneToOtherView(a, mainView);
-       h.clearRecords();
-       h.close(a, secondView);
-     },
-     {NPPN_FILECLOSED, NPPN_BUFFERACTIVATED},  // the main view's tab is the current one now
-     {"notified 1005 host pos 0"}},
-    {"clone to the other view", [](Host& h, BufferId a, BufferId) { h.cloneToOtherView(a, mainView); },
-     {NPPN_BUFFERACTIVATED},
-     {}},
-    {"move to the other view: open and activate there, then close here",
-     [](Host& h, BufferId a, BufferId) { h.moveToOtherView(a, mainView); },
-     {NPPN_BUFFERACTIVATED, NPPN_FILECLOSED},
-     {"notified 1005 host pos 1073741824"}},
-    {"close a clone in both views: one close per view",
-     [](Host& h, BufferId a, BufferId) {
-       h.cloneToOtherView(a, mainView);
-       h.clearRecords();
-       h.closeEverywhere(a);
-     },
-     {NPPN_FILECLOSED, NPPN_FILECLOSED, NPPN_BUFFERACTIVATED},
-     {"notified 1005 host pos 1073741824", "notified 1005 host pos -1"}},
-    {"close the active tab: its neighbour is activated afterwards",
-     [](Host& h, BufferId, BufferId b) { h.close(b, mainView); },
-     {NPPN_FILECLOSED, NPPN_BUFFERACTIVATED},
-     {"notified 1005 host pos -1"}},
-    {"close a tab in the background", [](Host& h, BufferId a, BufferId) { h.close(a, mainView); },
-     {NPPN_FILECLOSED},
-     {"notified 1005 host pos -1"}},
-    {"shutdown", [](Host& h, BufferId, BufferId) { h.shutdown(); },
-     {NPPN_BEFORESHUTDOWN, NPPN_FILECLOSED, NPPN_FILECLOSED, NPPN_SHUTDOWN},
-     {}},
-    {"cancelled shutdown",
-     [](Host& h, BufferId, BufferId) {
-       h.beforeShutdown();
-       h.cancelShutdown();
-     },
-     {NPPN_BEFORESHUTDOWN, NPPN_CANCELSHUTDOWN},
-     {}},
-    {"rename, save, language and theme",
-     [](Host& h, BufferId a, BufferId) {
-       h.rename(a, L"C:\\renamed.txt");
-       h.save(a);
-       h.changeNativeLanguage("turkish.xml");
-       h.changeDarkMode(true);
-     },
-     {NPPN_FILERENAMED, NPPN_FILESAVED, NPPN_NATIVELANGCHANGED, NPPN_DARKMODECHANGED},
-     {}},
-};
-
-class NotificationOrderTest : public StandinSelfTest,
-                              public testing::WithParamInterface<OrderCase> {};
-
-// Two documents a and b in the main view, b active; the fake plugin logs the position it is
-// told for every close.
-TEST_P(NotificationOrderTest, DocumentOperationsNotifyInTheEditorsOrder) {
-  const OrderCase& k = GetParam();
-  loadFake();
-  BufferId a = host().addDocument(doc(L"a.txt"), mainView);
-  BufferId b = host().addDocument(doc(L"b.txt"), mainView);
-  host().clearRecords();
-  log().clear();
-  k.action(host(), a, b);
-  EXPECT_EQ(host().notificationCodes(), k.codes);
-  if (!k.lines.empty()) {
-    std::vector<std::string> positions;
-    for (const std::string& line : notifiedLines()) {
-      if (line.find(" pos ") != std::string::npos) positions.push_back(line.substr(0, line.find(" path")));
-    }
-    EXPECT_EQ(positions, k.lines);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Standin, NotificationOrderTest, testing::ValuesIn(orderCases),
-                         [](const testing::TestParamInfo<OrderCase>& info) {
-                           std::string name;
-                           for (const char* c = info.param.name; *c != 0; ++c) {
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           }
-                           return name;
-                         });
-
-TEST_F(StandinSelfTest, OpeningReportsTheNewBufferBeforeAndAfterItEntersTheView) {
-  loadFake();
-  std::wstring path = doc(L"a.txt");
-  BufferId a = host().openFile(path, secondView);
-  EXPECT_EQ(host().notificationCodes(),
-            (std::vector<unsigned int>{NPPN_READY, NPPN_FILEBEFOREOPEN, NPPN_FILEOPENED,
-                                       NPPN_BUFFERACTIVATED}));
-  for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(host().notifications()[i].idFrom, a);
-  EXPECT_TRUE(log().contains("notified 1004 host pos 1073741824 path " + narrow(path) + "\n"));
-  EXPECT_EQ(host().currentView(), secondView);
-  EXPECT_EQ(host().currentBuffer(), a);
-
-  host().clearRecords();
-  host().openFile(L"new 1", mainView, true);
-  EXPECT_EQ(host().notificationCodes(),
-            (std::vector<unsigned int>{NPPN_FILEBEFOREOPEN, NPPN_BUFFERACTIVATED, NPPN_FILEOPENED}));
-
-  host().clearRecords();
-  EXPECT_EQ(host().openFile(path, secondView), a);  // already open: only activated
-  EXPECT_EQ(host().notificationCodes(), std::vector<unsigned int>{NPPN_BUFFERACTIVATED});
-}
-
-TEST_F(StandinSelfTest, NotificationsComeFromTheHostTheViewsOrAnyWindow) {
-  loadFake();
-  BufferId a = host().addDocument(doc(L"a.txt"), mainView);
-  host().addDocument(doc(L"b.txt"), secondView);  // the second view is current now
-  log().clear();
-  host().clearRecords();
-  host().setSavePoint(a, false);
-  host().setSavePoint(host().activeBuffer(secondView), true);
-  host().notifyFrom(reinterpret_cast<void*>(0x4242), NPPN_FILECLOSED, a);
-  host().notifyFromView(mainView, SCN_UPDATEUI);
-  EXPECT_EQ(notifiedLines(), (std::vector<std::string>{
-                                 "notified 2003 main\n", "notified 2002 second\n",
-                                 "notified 1005 other pos 0 path " + narrow(host().document(a)->path) + "\n",
-                                 "notified 2007 main\n"}));
-  EXPECT_FALSE(host().document(a)->atSavePoint);
-  EXPECT_EQ(host().notifications()[0].hwndFrom, host().view(mainView));
-  EXPECT_EQ(host().notifications()[0].idFrom, 0u);
-}
-
 TEST_F(StandinSelfTest, PostedOpenRequestsAreRecordedAndCarriedOut) {
   loadFake();
+  host().clearRecords();
   std::wstring path = doc(L"CHANGELOG.md");
   PostMessageW(host().window(), NPPM_DOOPEN, 0, reinterpret_cast<LPARAM>(path.c_str()));
   PostMessageW(host().window(), NPPM_SWITCHTOFILE, 0, reinterpret_cast<LPARAM>(path.c_str()));
@@ -356,8 +226,12 @@ TEST_F(StandinSelfTest, PostedOpenRequestsAreRecordedAndCarriedOut) {
   EXPECT_EQ(host().pathRequests()[0].message, static_cast<UINT>(NPPM_DOOPEN));
   EXPECT_EQ(host().pathRequests()[1].path, path);
   EXPECT_NE(host().findBuffer(path), 0u);
+  // The open replaces the clean untitled tab (an activation inside), then switches to the file;
+  // the switch request activates it once more.
   EXPECT_EQ(host().notificationCodes(),
-            (std::vector<unsigned int>{NPPN_READY, NPPN_FILEBEFOREOPEN, NPPN_FILEOPENED,
+            (std::vector<unsigned int>{editor::fileBeforeLoad, SCN_SAVEPOINTLEFT,
+                                       SCN_SAVEPOINTREACHED, NPPN_FILEBEFOREOPEN,
+                                       NPPN_BUFFERACTIVATED, NPPN_FILEOPENED,
                                        NPPN_BUFFERACTIVATED, NPPN_BUFFERACTIVATED}));
   host().setMenuCommandAnswer(0);
   EXPECT_EQ(send(NPPM_MENUCOMMAND, 7, 42028), 0);
@@ -430,8 +304,10 @@ TEST_F(StandinSelfTest, ModalDialogIsHandedToItsHandler) {
   dialogs().handleDialog([](HWND) -> std::optional<INT_PTR> { return 42; });
   host().runCommand(3);
   host().runCommand(3);
-  EXPECT_EQ(log().outputs(), (std::vector<std::string>{"setInfo 1\n", "notified 1001 host status 0\n",
-                                                      "name typed\n", "dialog 1\n", "dialog 42\n"}));
+  EXPECT_EQ(log().outputs(),
+            (std::vector<std::string>{"setInfo 1\n", "notified 1002 host view 0\n",
+                                      "notified 1001 host view 0 status 0\n", "name typed\n",
+                                      "dialog 1\n", "dialog 42\n"}));
   ASSERT_EQ(dialogs().dialogs().size(), 2u);
   EXPECT_EQ(dialogs().dialogs()[0].owner, host().window());
   EXPECT_EQ(dialogs().dialogs()[1].result, 42);
@@ -486,7 +362,7 @@ TEST_F(StandinTest, RealPluginLoadsWithSixCommandsInItsSubmenu) {
   GetMenuStringW(host().pluginsMenu(), 1, label, 64, MF_BYPOSITION);
   EXPECT_STREQ(label, L"Quorvel");
   for (int i = 0; i < 6; ++i) EXPECT_EQ(host().commandId(i), firstPluginCommandId + i);
-  EXPECT_EQ(host().notificationCodes(), std::vector<unsigned int>{NPPN_READY});
+  EXPECT_EQ(host().notificationCodes(), (std::vector<unsigned int>{editor::tbModification, NPPN_READY}));
   EXPECT_TRUE(host().isUnicode());
   // Read at getFuncsArray and again at NPPN_READY, each time as one whole line.
   EXPECT_EQ(log().count(LogCapture::logLine("Native Lang file name: [english.xml]")), 2u);

@@ -91,23 +91,28 @@ TEST_F(SyncDocumentsTest, UntitledDocumentsAreMatchedByNameAndSavedOnesByTheirEx
 
   host().openFile(L"new 2");
   EXPECT_EQ(selectedText(), L"new 2");
+
+  // The same file under another spelling is another document to the tree. The editor itself
+  // takes both spellings for one file, so this one is opened while Plan.txt is not open.
+  std::wstring otherCase = plan;
+  otherCase.replace(otherCase.size() - 8, 8, L"plan.txt");
+  const BufferId bufOther = host().openFile(otherCase);
+  EXPECT_EQ(shown(), (Lines{"Plan.txt #0", "new 2 #1", "plan.txt #2"}));
+  EXPECT_EQ(selectedText(), L"plan.txt");
+  EXPECT_EQ(storedOutline(), shown());
+  host().close(bufOther, mainView);
+  EXPECT_EQ(shown(), (Lines{"Plan.txt #0", "new 2 #1"}));
+
   const BufferId bufPlan = host().openFile(plan);
   EXPECT_EQ(selectedText(), L"Plan.txt");
   EXPECT_EQ(shown(), (Lines{"Plan.txt #0", "new 2 #1"}));
-
-  // The same file under another spelling is another document to the tree.
-  std::wstring otherCase = plan;
-  otherCase.replace(otherCase.size() - 8, 8, L"plan.txt");
-  host().openFile(otherCase);
-  EXPECT_EQ(shown(), (Lines{"Plan.txt #0", "new 2 #1", "plan.txt #2"}));
-  EXPECT_EQ(storedOutline(), shown());
 
   // Found by path is not bound: its close finds no entry and the entry stays.
   log().clear();
   host().close(bufPlan, mainView);
   EXPECT_EQ(log().count(notFoundRaw), 2u);
   EXPECT_EQ(log().count(logLine(closedLine)), 0u);
-  EXPECT_EQ(shown(), (Lines{"Plan.txt #0", "new 2 #1", "plan.txt #2"}));
+  EXPECT_EQ(shown(), (Lines{"Plan.txt #0", "new 2 #1"}));
 }
 
 TEST_F(SyncDocumentsTest, CloningAndMovingBetweenViewsKeepOneEntryPerViewInItsPlace) {
@@ -128,6 +133,7 @@ TEST_F(SyncDocumentsTest, CloningAndMovingBetweenViewsKeepOneEntryPerViewInItsPl
   ASSERT_EQ(shown(), (Lines{"Work #0", "  a.txt #1", "  b.txt #2", "c.txt #3"}));
 
   // A clone gets its own entry right after the first, marked with the second view's image.
+  host().activate(bufA, mainView);
   host().cloneToOtherView(bufA, mainView);
   EXPECT_EQ(shown(), (Lines{"Work #0", "  a.txt #1", "  a.txt #2", "  b.txt #3", "c.txt #4"}));
   std::vector<ShownItem> now = items();
@@ -136,38 +142,41 @@ TEST_F(SyncDocumentsTest, CloningAndMovingBetweenViewsKeepOneEntryPerViewInItsPl
   EXPECT_EQ(storedOutline(), shown());
   EXPECT_EQ(storedFiles()[1]["view"], 1);
 
-  // Closing the clone's tab takes its entry only.
+  // Closing the clone's tab takes its entry only. It was the second view's only tab, so the
+  // editor puts a placeholder there and hides the view: no entry for that.
   log().clear();
   host().close(bufA, secondView);
+  EXPECT_FALSE(host().viewVisible(secondView));
   EXPECT_EQ(shown(), (Lines{"Work #0", "  a.txt #1", "  b.txt #2", "c.txt #3"}));
-  EXPECT_EQ(log().outputs().front(), logLine("REMOVE sub"));
+  EXPECT_TRUE(log().contains(logLine("REMOVE sub")));
   EXPECT_EQ(items()[1].stateImage, 0);
-
-  // A move: the clone first, then the close in the view it leaves. One entry stays where it was.
-  log().clear();
-  host().moveToOtherView(bufB, mainView);
-  EXPECT_EQ(shown(), (Lines{"Work #0", "  a.txt #1", "  b.txt #2", "c.txt #3"}));
-  EXPECT_EQ(items()[2].stateImage, 7);
-  EXPECT_TRUE(log().contains(logLine("REMOVE main")));
-  EXPECT_FALSE(log().contains(logLine("TOGGLE main to sub")));
-  EXPECT_EQ(storedFiles()[1]["view"], 1);
   EXPECT_EQ(storedOutline(), shown());
 
-  // A move whose activation the plugin never saw turns the single entry over, in place.
+  // A move: the editor puts b into the other view silently, closes it here (the neighbour's
+  // activation comes before the close) and activates it there. One entry stays where it was,
+  // now marked with the second view's image.
   log().clear();
-  host().addDocument(c, secondView);
-  host().close(bufC, mainView);
-  EXPECT_EQ(log().outputs().front(), logLine("TOGGLE main to sub"));
+  host().activate(bufB, mainView);
+  ASSERT_TRUE(host().moveToOtherView(bufB, mainView));
+  EXPECT_EQ(shown(), (Lines{"Work #0", "  a.txt #1", "  b.txt #2", "c.txt #3"}));
+  EXPECT_EQ(items()[2].stateImage, 7);
+  EXPECT_EQ(storedFiles()[1]["view"], 1);
+  EXPECT_EQ(storedOutline(), shown());
+  EXPECT_EQ(selectedText(), L"b.txt");
+
+  // The same for c, and back again: the single entry turns over, in place.
+  host().activate(bufC, mainView);
+  ASSERT_TRUE(host().moveToOtherView(bufC, mainView));
   EXPECT_EQ(item(L"c.txt").stateImage, 7);
   EXPECT_EQ(item(L"c.txt").data, 3);
   EXPECT_EQ(storedFiles()[2]["view"], 1);
 
-  log().clear();
-  host().addDocument(c, mainView);
-  host().close(bufC, secondView);
-  EXPECT_EQ(log().outputs().front(), logLine("TOGGLE sub to main"));
+  ASSERT_TRUE(host().moveToOtherView(bufC, secondView));
   EXPECT_EQ(item(L"c.txt").stateImage, 0);
+  EXPECT_EQ(item(L"c.txt").data, 3);
   EXPECT_EQ(storedFiles()[2]["view"], 0);
+  EXPECT_EQ(shown(), (Lines{"Work #0", "  a.txt #1", "  b.txt #2", "c.txt #3"}));
+  EXPECT_EQ(storedOutline(), shown());
 
   // A close reported while the document is still in both views changes nothing.
   log().clear();
@@ -218,8 +227,15 @@ TEST_F(SyncDocumentsTest, ClosesDuringACancelledShutdownAreLostButLaterOnesCount
   host().close(bufA, mainView);
   host().cancelShutdown();
   EXPECT_EQ(shown(), (Lines{"a.txt #0", "b.txt #1"}));
+  // b was the view's last tab: the editor puts a clean "new 1" in its place, a document of
+  // the visible view like any other.
   host().close(bufB, mainView);
-  EXPECT_EQ(shown(), (Lines{"a.txt #0"}));
+  EXPECT_EQ(shown(), (Lines{"a.txt #0", "new 1 #1"}));
+  EXPECT_EQ(storedOutline(), shown());
+
+  // A file opened now takes the placeholder's tab without a close of it: its entry goes.
+  host().openFile(settings().createDocument(L"c.txt"));
+  EXPECT_EQ(shown(), (Lines{"a.txt #0", "c.txt #1"}));
   EXPECT_EQ(storedOutline(), shown());
 }
 

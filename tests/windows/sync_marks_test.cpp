@@ -66,6 +66,7 @@ TEST_F(SyncMarksTest, SavePointsBackupsReadOnlyAndSavesShowOnTheEntries) {
   host().setDarkMode(false);
 
   // The draft is cloned (both entries edited), then saved under a name: both entries follow.
+  host().activate(bufDraft, mainView);
   host().cloneToOtherView(bufDraft, mainView);
   ASSERT_EQ(shown()[2], "new 3 #2");
   std::vector<ShownItem> now = items();
@@ -73,7 +74,7 @@ TEST_F(SyncMarksTest, SavePointsBackupsReadOnlyAndSavesShowOnTheEntries) {
   EXPECT_EQ(now[2].stateImage, secondViewState);
   const HTREEITEM selectedBefore = selectedItem();
   const std::wstring saved = docPath(L"draft.txt");
-  host().save(bufDraft, saved);
+  host().saveAs(bufDraft, saved);
   now = items();
   EXPECT_EQ(now[1].text, L"draft.txt");
   EXPECT_EQ(now[2].text, L"draft.txt");
@@ -94,7 +95,6 @@ TEST_F(SyncMarksTest, SavePointsBackupsReadOnlyAndSavesShowOnTheEntries) {
   // Saving a read-only document through the editor takes its padlock away.
   host().activate(bufLocked, mainView);
   host().save(bufLocked);
-  host().setSavePoint(bufLocked, true);
   EXPECT_EQ(item(L"locked.txt").image, plainLight);
   EXPECT_EQ(storedFiles()[3]["isReadOnly"], false);
 }
@@ -102,20 +102,26 @@ TEST_F(SyncMarksTest, SavePointsBackupsReadOnlyAndSavesShowOnTheEntries) {
 TEST_F(SyncMarksTest, SavingEverythingClearsTheMarkOfTheDocumentShownInTheOtherView) {
   loadPlugin();
   showPanel();
+  // left in the main view; filler and right moved to the second view.
   const BufferId left = host().openFile(L"C:\\d\\left.txt", mainView);
-  host().openFile(L"C:\\d\\filler.txt", secondView);
-  const BufferId right = host().openFile(L"C:\\d\\right.txt", secondView);
-  ASSERT_EQ(shown(), (Lines{"left.txt #0", "right.txt #1"}));
-  host().setSavePoint(right, false);
+  const BufferId filler = host().openFile(L"C:\\d\\filler.txt", mainView);
+  const BufferId right = host().openFile(L"C:\\d\\right.txt", mainView);
+  host().activate(filler, mainView);
+  ASSERT_TRUE(host().moveToOtherView(filler, mainView));
+  host().activate(right, mainView);
+  ASSERT_TRUE(host().moveToOtherView(right, mainView));
+  ASSERT_EQ(shown(), (Lines{"left.txt #0", "filler.txt #1", "right.txt #2"}));
+  host().typeInto(right);
   host().activate(left, mainView);
-  host().setSavePoint(left, false);
+  host().typeInto(left);
   ASSERT_EQ(item(L"right.txt").image, edited);
 
-  // Both are saved while the main view is current; the second view reports its own document.
-  host().setSavePoint(right, true);
+  // Saved while the main view is current: the second view reports its own document's save
+  // point, and the editor's hidden window reports each save as well.
+  host().save(right);
   EXPECT_EQ(item(L"right.txt").image, plainLight);
   EXPECT_EQ(item(L"left.txt").image, edited);
-  host().setSavePoint(left, true);
+  host().save(left);
   EXPECT_EQ(item(L"left.txt").image, plainLight);
 }
 

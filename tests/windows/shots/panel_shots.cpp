@@ -98,6 +98,7 @@ int main() {
   for (const std::wstring& path : {mainCpp, panelCpp, panelH, readme, todo, ideas, untitled}) {
     host.openFile(path, mainView);
   }
+  host.activate(host.findBuffer(panelH), mainView);  // the editor clones the current document
   host.cloneToOtherView(host.findBuffer(panelH), mainView);
   host.activate(host.findBuffer(mainCpp), mainView);
   host.sendReady();
