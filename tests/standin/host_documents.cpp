@@ -140,7 +140,8 @@ std::wstring Host::untitledName() const {
 bool Host::isLoneCleanUntitled(int v) const {
   if (tabs_[v].size() != 1) return false;
   const Document& doc = documents_.at(tabs_[v][0]);
-  return doc.untitled && doc.atSavePoint;
+  // A restored backup is unsaved text, so its tab is not a clean one.
+  return doc.untitled && doc.atSavePoint && doc.backupPath.empty();
 }
 
 void Host::setActive(int v, int index, bool tell) {

@@ -160,14 +160,16 @@ TEST_F(PluginLoadTest, EveryCommandAttachesTheCurrentViewFirst) {
 // is overwritten by each command's probe, so it fails neither the command nor a notification.
 TEST_F(PluginLoadTest, StaleStatusInTheViewFailsNeitherACommandNorANotification) {
   loadPlugin();
-  const auto buffer = host().openFile(settings().createDocument(L"a.txt"), mainView);
+  const auto a = host().openFile(settings().createDocument(L"a.txt"), mainView);
+  const auto b = host().openFile(settings().createDocument(L"b.txt"), mainView);
   for (const int stale : {1, 2, 3, 1001}) {
     SCOPED_TRACE(stale);
     host().leaveViewStatus(mainView, stale);
     host().runCommand(1);
     EXPECT_EQ(host().viewStatus(mainView), 0);
     host().leaveViewStatus(mainView, stale);
-    host().activate(buffer, mainView);
+    // Each activation changes the tab, so the editor reports every one of them.
+    host().activate(host().currentBuffer() == a ? b : a, mainView);
     EXPECT_EQ(host().viewStatus(mainView), 0);
   }
   EXPECT_TRUE(dialogs().messageBoxes().empty());

@@ -17,7 +17,7 @@ class PanelCreationTest : public standin::StandinTest {
   json storedTree() { return readJson(settings().readFile(settings().storageFile())); }
 };
 
-TEST_F(PanelCreationTest, FirstShowWithNothingStoredRegistersAnEmptyPanelWithTheLocalisedTitle) {
+TEST_F(PanelCreationTest, FirstShowWithNothingStoredListsTheEditorsOnlyTabUnderTheLocalisedTitle) {
   host().setNativeLanguageFileName("german.xml");
   settings().writePluginLanguageFile(
       L"german.xml",
@@ -47,7 +47,7 @@ TEST_F(PanelCreationTest, FirstShowWithNothingStoredRegistersAnEmptyPanelWithThe
 
   HWND tree = treeOf(host());
   ASSERT_NE(tree, nullptr);
-  EXPECT_EQ(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 1);  // the editor's one tab, "new 1"
   EXPECT_EQ(SendMessageW(tree, TVM_GETITEMHEIGHT, 0, 0), 20);
   // Buttons, lines at the root, the selection always shown, full-row selection, no horizontal
   // scrolling.
@@ -66,10 +66,12 @@ TEST_F(PanelCreationTest, FirstShowWithNothingStoredRegistersAnEmptyPanelWithThe
   EXPECT_EQ(iconWidth, 16);
   EXPECT_EQ(iconHeight, 16);
 
-  // The first save writes the empty root over the missing file.
+  // The first save writes the editor's one document over the missing file.
   const json stored = storedTree();
   ASSERT_TRUE(stored.is_object());
-  EXPECT_EQ(stored, storedRoot(json::array()));
+  ASSERT_EQ(stored["fileList"].size(), 1u);
+  EXPECT_EQ(stored["fileList"][0]["path"], "new 1");
+  EXPECT_TRUE(stored["folderList"].empty());
 
   bool themedAtCreation = false;
   for (const standin::ThemeRequest& request : host().themeRequests()) {

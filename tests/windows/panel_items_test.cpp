@@ -29,12 +29,18 @@ TEST_P(PanelIconTest, EachEntryShowsItsMarks) {
   const std::wstring locked = settings().createDocument(L"locked.txt");
   const std::wstring beside = settings().createDocument(L"beside.txt");
   const std::wstring lockedBeside = settings().createDocument(L"locked beside.txt");
-  const std::wstring backup = settings().root() + L"\\backup\\new 1@2024-01-01_000000";
+  const std::wstring backup = settings().root() + L"\\backup\\new 3@2024-01-01_000000";
   settings().writeStorageFile(
       storedRoot(json::array(), json::array({storedFolder("Folder", 0, json::array())})).dump());
   settings().writeSessionFile(sessionXml(
-      {{plain}, {locked, L"", true}, {L"new 1", backup}},
+      {{plain}, {locked, L"", true}, {L"new 3", backup}},
       {{beside}, {lockedBeside, L"", true}}));
+  // The editor has the session's documents open; their marks come from the session file.
+  host().addDocument(plain, mainView);
+  host().setReadOnly(host().addDocument(locked, mainView), true);
+  host().setBackupPath(host().addDocument(L"new 3", mainView), backup);
+  host().addDocument(beside, secondView);
+  host().setReadOnly(host().addDocument(lockedBeside, secondView), true);  // the active one
   host().setDarkMode(theme.dark);
   loadPlugin();
 
@@ -50,7 +56,7 @@ TEST_P(PanelIconTest, EachEntryShowsItsMarks) {
       {L"Folder", 1, 0},
       {L"plain.txt", theme.plainIcon, 0},
       {L"locked.txt", theme.readOnlyIcon, 0},
-      {L"new 1", 4, 0},  // unsaved changes kept in a backup: either theme
+      {L"new 3", 4, 0},  // unsaved changes kept in a backup: either theme
       {L"beside.txt", theme.plainIcon, 7},
       {L"locked beside.txt", theme.readOnlyIcon, 7},
   };
@@ -91,6 +97,7 @@ TEST_F(PanelLabelTest, LongNamesAreCutCleanlyAndEveryEntryGetsItsItem) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     // Unsaved documents: their names are titles, with no file behind them.
     session.push_back({cases[i].name, settings().root() + L"\\backup\\" + std::to_wstring(i)});
+    host().setBackupPath(host().addDocument(cases[i].name, mainView), session.back().backupPath);
   }
   settings().writeSessionFile(sessionXml(session));
   loadPlugin();
@@ -112,6 +119,7 @@ TEST_F(PanelLabelTest, NameWithABackslashIsLoggedAndShownAllTheSame) {
   file["name"] = "dir\\odd.txt";
   settings().writeStorageFile(storedRoot(json::array({file})).dump());
   settings().writeSessionFile(sessionXml({{path}}));
+  host().addDocument(path, mainView);
   loadPlugin();
 
   host().runCommand(panelCommand);

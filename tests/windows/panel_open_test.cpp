@@ -17,29 +17,33 @@ constexpr int panelCommand = 0;
 
 class PanelOpenTest : public standin::StandinTest {
  protected:
-  // Folder F holding b; a; c in the main view and its clone in the second view.
+  // Folder F holding b; a; c in the main view and its clone in the second view; "not open.txt",
+  // whose close came while the editor was shutting down (a shutdown then cancelled), so its
+  // entry has no document behind it.
   void SetUp() override {
     StandinTest::SetUp();
     a = settings().createDocument(L"a.txt");
     b = settings().createDocument(L"b.txt");
     c = settings().createDocument(L"c.txt");
     notOpen = settings().createDocument(L"not open.txt");
-    json nameless = storedFile(L"", 2);
-    nameless["name"] = "nameless";
     settings().writeStorageFile(
-        storedRoot(json::array({nameless}),
+        storedRoot(json::array(),
                    json::array({storedFolder("F", 0, json::array({storedFile(b, 1)}))}))
             .dump());
     settings().writeSessionFile(sessionXml({{a}, {b}, {c}, {notOpen}}, {{c}}));
     bufferA = host().addDocument(a, mainView);
     bufferB = host().addDocument(b, mainView);
     bufferC = host().addDocument(c, mainView);
+    const BufferId bufferNotOpen = host().addDocument(notOpen, mainView);
     host().addDocument(c, secondView);
     host().activate(bufferA, mainView);
     host().setViewColours(mainView, RGB(10, 20, 30), RGB(250, 240, 230));
     host().setViewColours(secondView, RGB(40, 50, 60), RGB(220, 230, 240));
     loadPlugin();
     host().runCommand(panelCommand);
+    host().beforeShutdown();
+    host().close(bufferNotOpen, mainView);
+    host().cancelShutdown();
     tree = treeOf(host());
     items = shownItems(tree);
     host().pumpMessages();  // the focus the creation's own selection of a.txt posted
@@ -64,11 +68,11 @@ class PanelOpenTest : public standin::StandinTest {
 
 TEST_F(PanelOpenTest, TheTreeShowsTheEntriesInTheirOrder) {
   EXPECT_EQ(outline(items),
-            (std::vector<std::string>{"F #0", "  b.txt #1", "nameless #2", "a.txt #3", "c.txt #4",
-                                      "not open.txt #5", "c.txt #6"}));
-  // The session's active document is selected.
+            (std::vector<std::string>{"F #0", "  b.txt #1", "a.txt #2", "c.txt #3", "c.txt #4",
+                                      "not open.txt #5"}));
+  // The editor's active document is selected.
   EXPECT_EQ(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0),
-            reinterpret_cast<LRESULT>(itemAt("a.txt #3")));
+            reinterpret_cast<LRESULT>(itemAt("a.txt #2")));
 }
 
 TEST_F(PanelOpenTest, ClickingAFileActivatesItInItsViewAndHandsTheKeyboardToTheEditor) {
@@ -80,8 +84,8 @@ TEST_F(PanelOpenTest, ClickingAFileActivatesItInItsViewAndHandsTheKeyboardToTheE
     COLORREF background;  // of the view that was current when the user clicked
   };
   const Case cases[] = {
-      {"c.txt #4", &c, &bufferC, mainView, RGB(250, 240, 230)},
-      {"c.txt #6", &c, &bufferC, secondView, RGB(250, 240, 230)},
+      {"c.txt #3", &c, &bufferC, mainView, RGB(250, 240, 230)},
+      {"c.txt #4", &c, &bufferC, secondView, RGB(250, 240, 230)},
       {"  b.txt #1", &b, &bufferB, mainView, RGB(220, 230, 240)},
   };
   for (const Case& step : cases) {
@@ -115,14 +119,13 @@ TEST_F(PanelOpenTest, EntriesWithNothingBehindThemOpenNothingAndSayWhy) {
   // An item whose number no entry has any more, as a stale item would carry.
   TVITEMW stale{};
   stale.mask = TVIF_PARAM;
-  stale.hItem = itemAt("c.txt #4");
+  stale.hItem = itemAt("c.txt #3");
   stale.lParam = 99;
   struct Case {
     const char* item;
     std::vector<std::string> output;  // exactly what reaches the debugger
   };
   const Case cases[] = {
-      {"nameless #2", {"File has empty path, cannot open"}},
       {"not open.txt #5",
        {standin::LogCapture::logLine("Opening file: [" + toUtf8(notOpen) + "]"),
         standin::LogCapture::logLine("docOrder is -1")}},

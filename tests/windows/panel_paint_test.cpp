@@ -73,12 +73,14 @@ class PanelPaintTest : public standin::StandinTest,
 TEST_P(PanelPaintTest, SelectedAndHotRowsStandOutAcrossTheWholeWidth) {
   const PaintCase& c = GetParam();
   std::vector<SessionDocument> session;
+  std::vector<standin::BufferId> buffers;
   for (const wchar_t* name : {L"first.txt", L"second.txt", L"third.txt"}) {
     const std::wstring path = settings().createDocument(name);
     session.push_back({path});
-    host().addDocument(path, mainView);
+    buffers.push_back(host().addDocument(path, mainView));
   }
-  settings().writeSessionFile(sessionXml(session));  // first.txt is the active one
+  settings().writeSessionFile(sessionXml(session));
+  host().activate(buffers[0], mainView);  // first.txt is the active one
   host().setViewColours(mainView, c.editorText, c.editorBack);
   loadPlugin();
   host().runCommand(panelCommand);

@@ -80,7 +80,10 @@ TEST_F(StandinAnswersTest, CountsAndIndexesFollowTheEditorsArgumentRules) {
 // wParam means nothing to the editor: the command acts on the current view's current document.
 TEST_F(StandinAnswersTest, MenuCommandActsOnTheCurrentDocumentOfTheCurrentView) {
   BufferId a = host().openFile(settings().createDocument(L"a.txt"), mainView);
-  BufferId b = host().openFile(settings().createDocument(L"b.txt"), secondView);
+  // The editor opens into the current view only: b reaches the second view by a move.
+  BufferId b = host().openFile(settings().createDocument(L"b.txt"), mainView);
+  ASSERT_TRUE(host().moveToOtherView(b, mainView));
+  ASSERT_EQ(host().currentView(), secondView);
   EXPECT_EQ(send(NPPM_MENUCOMMAND, mainView, 42028), TRUE);
   host().activate(a, mainView);
   EXPECT_EQ(send(NPPM_MENUCOMMAND, secondView, 42029), TRUE);

@@ -83,36 +83,33 @@ TEST_F(SyncDocumentsTest, OpeningSwitchingClosingAndRenamingKeepPanelAndFileInSt
 
 TEST_F(SyncDocumentsTest, UntitledDocumentsAreMatchedByNameAndSavedOnesByTheirExactPath) {
   const std::wstring plan = settings().createDocument(L"Plan.txt");
-  const std::wstring draftBackup = settings().root() + L"\\backup\\new 2@2024-05-01";
-  settings().writeSessionFile(sessionXml({{plan}, {L"new 2", draftBackup}}));
-  loadPlugin();
-  showPanel();  // the session's documents, not open in the editor yet
-  ASSERT_EQ(shown(), (Lines{"Plan.txt #0", "new 2 #1"}));
-
-  host().openFile(L"new 2");
-  EXPECT_EQ(selectedText(), L"new 2");
-
-  // The same file under another spelling is another document to the tree. The editor itself
-  // takes both spellings for one file, so this one is opened while Plan.txt is not open.
   std::wstring otherCase = plan;
   otherCase.replace(otherCase.size() - 8, 8, L"plan.txt");
-  const BufferId bufOther = host().openFile(otherCase);
-  EXPECT_EQ(shown(), (Lines{"Plan.txt #0", "new 2 #1", "plan.txt #2"}));
-  EXPECT_EQ(selectedText(), L"plan.txt");
+  const std::wstring draftBackup = settings().root() + L"\\backup\\new 2@2024-05-01";
+  // Stored: the file under another spelling, the untitled draft, the file as the editor has it.
+  json draft = storedFile(L"new 2", 1);
+  draft["backupFilePath"] = toUtf8(draftBackup);
+  settings().writeStorageFile(
+      storedRoot(json::array({storedFile(otherCase, 0), draft, storedFile(plan, 2)})).dump());
+  settings().writeSessionFile(sessionXml({{plan}, {L"new 2", draftBackup}}));
+  const BufferId bufPlan = host().addDocument(plan, mainView);
+  host().addDocument(L"new 2", mainView);
+  loadPlugin();
+  showPanel();
+
+  // The editor takes both spellings for one file, the tree compares paths byte for byte: the
+  // other spelling has no document behind it. The draft is found by its name.
+  EXPECT_EQ(shown(), (Lines{"new 2 #0", "Plan.txt #1"}));
   EXPECT_EQ(storedOutline(), shown());
-  host().close(bufOther, mainView);
-  EXPECT_EQ(shown(), (Lines{"Plan.txt #0", "new 2 #1"}));
+  EXPECT_EQ(storedFiles()[0]["backupFilePath"], toUtf8(draftBackup));
+  EXPECT_EQ(item(L"new 2").image, 4);  // its unsaved text is kept in the backup
 
-  const BufferId bufPlan = host().openFile(plan);
-  EXPECT_EQ(selectedText(), L"Plan.txt");
-  EXPECT_EQ(shown(), (Lines{"Plan.txt #0", "new 2 #1"}));
-
-  // Found by path is not bound: its close finds no entry and the entry stays.
+  // Both are bound to their tabs: a close takes the entry with it.
   log().clear();
   host().close(bufPlan, mainView);
-  EXPECT_EQ(log().count(notFoundRaw), 2u);
-  EXPECT_EQ(log().count(logLine(closedLine)), 0u);
-  EXPECT_EQ(shown(), (Lines{"Plan.txt #0", "new 2 #1"}));
+  EXPECT_EQ(shown(), (Lines{"new 2 #0"}));
+  EXPECT_EQ(log().count(logLine(closedLine)), 1u);
+  EXPECT_EQ(storedOutline(), shown());
 }
 
 TEST_F(SyncDocumentsTest, CloningAndMovingBetweenViewsKeepOneEntryPerViewInItsPlace) {
@@ -233,9 +230,11 @@ TEST_F(SyncDocumentsTest, ClosesDuringACancelledShutdownAreLostButLaterOnesCount
   EXPECT_EQ(shown(), (Lines{"a.txt #0", "new 1 #1"}));
   EXPECT_EQ(storedOutline(), shown());
 
-  // A file opened now takes the placeholder's tab without a close of it: its entry goes.
+  // A file opened now takes the placeholder's tab without a close of it: its entry goes, and
+  // with it a.txt's, whose buffer is gone too (its close came while the editor was shutting
+  // down and was not followed then).
   host().openFile(settings().createDocument(L"c.txt"));
-  EXPECT_EQ(shown(), (Lines{"a.txt #0", "c.txt #1"}));
+  EXPECT_EQ(shown(), (Lines{"c.txt #0"}));
   EXPECT_EQ(storedOutline(), shown());
 }
 
