@@ -116,20 +116,8 @@ const Row changeRows[] = {
      {"RO a 1", "RO new 1 1", "RO new 1 1"}, nullptr},
 };
 
-class LifecycleOrderTest : public OrderFixture, public testing::WithParamInterface<Row> {};
-
-TEST_P(LifecycleOrderTest, NotifiesInTheEditorsOrderWithItsAnswers) {
-  const Row& row = GetParam();
-  loadFake();
-  row.setup(*this);
-  clear();
-  row.action(*this);
-  EXPECT_EQ(rendered(), row.expected);
-  if (row.after) row.after(*this);
-}
-
-INSTANTIATE_TEST_SUITE_P(Save, LifecycleOrderTest, testing::ValuesIn(saveRows), rowName);
-INSTANTIATE_TEST_SUITE_P(Change, LifecycleOrderTest, testing::ValuesIn(changeRows), rowName);
+INSTANTIATE_TEST_SUITE_P(Save, OrderRowTest, testing::ValuesIn(saveRows), rowName);
+INSTANTIATE_TEST_SUITE_P(Change, OrderRowTest, testing::ValuesIn(changeRows), rowName);
 
 class StartUpOrderTest : public OrderFixture {};
 

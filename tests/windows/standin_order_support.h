@@ -70,6 +70,10 @@ struct Row {
 
 std::string rowName(const testing::TestParamInfo<Row>& info);
 
+// Each table is instantiated on this one test (in the file of its rows): set up, clear the
+// records, act, compare the notifications, check the state.
+class OrderRowTest : public OrderFixture, public testing::WithParamInterface<Row> {};
+
 // Both views shown: main [a b] with b active and current, second [d c] with c active.
 void twoByTwo(OrderFixture& t);
 

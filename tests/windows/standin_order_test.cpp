@@ -300,9 +300,7 @@ const Row activationRows[] = {
      {"BA new 1 cur=m"}, nullptr},
 };
 
-class DocumentOrderTest : public OrderFixture, public testing::WithParamInterface<Row> {};
-
-TEST_P(DocumentOrderTest, NotifiesInTheEditorsOrderWithItsAnswers) {
+TEST_P(OrderRowTest, NotifiesInTheEditorsOrderWithItsAnswers) {
   const Row& row = GetParam();
   loadFake();
   row.setup(*this);
@@ -312,11 +310,11 @@ TEST_P(DocumentOrderTest, NotifiesInTheEditorsOrderWithItsAnswers) {
   if (row.after) row.after(*this);
 }
 
-INSTANTIATE_TEST_SUITE_P(Open, DocumentOrderTest, testing::ValuesIn(openRows), rowName);
-INSTANTIATE_TEST_SUITE_P(Close, DocumentOrderTest, testing::ValuesIn(closeRows), rowName);
-INSTANTIATE_TEST_SUITE_P(Prompt, DocumentOrderTest, testing::ValuesIn(promptRows), rowName);
-INSTANTIATE_TEST_SUITE_P(MoveAndClone, DocumentOrderTest, testing::ValuesIn(moveRows), rowName);
-INSTANTIATE_TEST_SUITE_P(Activation, DocumentOrderTest, testing::ValuesIn(activationRows), rowName);
+INSTANTIATE_TEST_SUITE_P(Open, OrderRowTest, testing::ValuesIn(openRows), rowName);
+INSTANTIATE_TEST_SUITE_P(Close, OrderRowTest, testing::ValuesIn(closeRows), rowName);
+INSTANTIATE_TEST_SUITE_P(Prompt, OrderRowTest, testing::ValuesIn(promptRows), rowName);
+INSTANTIATE_TEST_SUITE_P(MoveAndClone, OrderRowTest, testing::ValuesIn(moveRows), rowName);
+INSTANTIATE_TEST_SUITE_P(Activation, OrderRowTest, testing::ValuesIn(activationRows), rowName);
 
 }  // namespace
 }  // namespace quorvel::standin::ordertest
