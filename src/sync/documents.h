@@ -97,6 +97,9 @@ class DocumentSync {
   void onSavePoint(BufferId idFrom, bool reached, int sourceView);
   // NPPN_FILESAVED: both view entries take the saved path and lose their marks.
   void onFileSaved(BufferId buffer);
+  // NPPN_READONLYCHANGED: both view entries show the editor's read-only state, whoever changed
+  // it (the editor's tab menu, its Edit menu, the file's attributes).
+  void onReadOnlyChanged(BufferId buffer, bool readOnly);
 
  private:
   void selectEntry(TreeItem item);

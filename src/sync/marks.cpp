@@ -53,4 +53,18 @@ void DocumentSync::onFileSaved(BufferId buffer) {
   saveTree();
 }
 
+void DocumentSync::onReadOnlyChanged(BufferId buffer, bool readOnly) {
+  bool changed = false;
+  for (int view = 0; view <= 1; ++view) {
+    VFile* entry = findFileByBufferIdAndView(vData.rootCoffer, buffer, view);
+    if (entry == nullptr) continue;
+    // The editor tells every time the flag is set, mostly to the same value.
+    if (entry->isReadOnly == readOnly) continue;
+    entry->isReadOnly = readOnly;
+    changed = true;
+    refreshFileItem(buffer, view);
+  }
+  if (changed) saveTree();
+}
+
 }  // namespace quorvel

@@ -233,3 +233,39 @@ TEST_F(SyncViewTest, SavingClearsTheMarksOfBothEntriesAndTakesTheNewPath) {
 
 }  // namespace
 }  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+TEST_F(SyncTest, TheEditorsReadOnlyStateIsSetOnBothEntriesNotInverted) {
+  const BufferId cloned = editor.open("C:\\locked.txt");
+  editor.addTab(cloned, 1);
+  addEntry("C:\\locked.txt", cloned, 0);
+  addEntry("C:\\locked.txt", cloned, 1);
+  addEntry("C:\\other.txt", 0x44);
+  items.populate(vData.rootCoffer);
+  const auto icons = [this] {
+    std::vector<int> shown;
+    for (const VFile& file : vData.rootCoffer.fileList) shown.push_back(items.item(file.treeItem).icon);
+    return shown;
+  };
+
+  struct Step {
+    bool readOnly;
+    std::vector<int> icons;  // read-only 6, plain 2 (light theme)
+    std::size_t saves;
+  };
+  // Told twice with the same value: set both times, saved once.
+  const Step steps[] = {{true, {6, 6, 2}, 1}, {true, {6, 6, 2}, 1}, {false, {2, 2, 2}, 2}};
+  for (const Step& step : steps) {
+    sync.onReadOnlyChanged(cloned, step.readOnly);
+    EXPECT_EQ(icons(), step.icons);
+    EXPECT_EQ(saves(), step.saves);
+    EXPECT_EQ(stored().fileList.at(1).isReadOnly, step.readOnly);
+  }
+  sync.onReadOnlyChanged(0x999, true);  // a buffer the tree does not hold
+  EXPECT_EQ(saves(), 2u);
+}
+
+}  // namespace
+}  // namespace quorvel::test

@@ -3,6 +3,8 @@
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "host/win32/seams.h"
+#include "panel/win32/panel_font.h"
+#include "settings/win32/tab_override.h"
 #include "panel/win32/panel.h"
 
 namespace quorvel {

@@ -137,6 +137,12 @@ void dispatch(const npp::SCNotification& notification) {
     onGlobalModified(notification);
     return;
   }
+  // Like the one above, recognised by its code: its source field carries the buffer.
+  if (notification.code == npp::NPPN_READONLYCHANGED) {
+    onReadOnlyChanged(reinterpret_cast<std::uintptr_t>(notification.hwndFrom),
+                      (notification.idFrom & npp::readOnlyStatusBit) != 0);
+    return;
+  }
   const auto source = static_cast<HWND>(notification.hwndFrom);
   if (source == nullptr) return;
   if (source == hostContext.host) {

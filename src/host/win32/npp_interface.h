@@ -123,6 +123,7 @@ enum HostMessage : UINT {
 };
 
 // Arguments of some host messages.
+inline constexpr std::uintptr_t readOnlyStatusBit = 1;  // in NPPN_READONLYCHANGED's idFrom
 inline constexpr LPARAM allOpenFiles = 0;
 inline constexpr LPARAM primaryViewFiles = 1;
 inline constexpr LPARAM secondViewFiles = 2;
@@ -155,6 +156,7 @@ enum HostNotification : unsigned int {
   NPPN_FILESAVED = 1008,
   NPPN_SHUTDOWN = 1009,
   NPPN_BUFFERACTIVATED = 1010,
+  NPPN_READONLYCHANGED = 1016,  // hwndFrom: the buffer; idFrom: 1 read-only, plus 2 dirty
   NPPN_BEFORESHUTDOWN = 1019,
   NPPN_CANCELSHUTDOWN = 1020,
   NPPN_FILERENAMED = 1023,

@@ -7,12 +7,14 @@
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "host/win32/seams.h"
+#include "panel/win32/panel_font.h"
 #include "host/win32/windows_file_system.h"
 #include "lang/win32/command_labels.h"
 #include "lang/win32/languages_win.h"
 #include "model/tree.h"
 #include "panel/win32/panel.h"
 #include "settings/config.h"
+#include "settings/win32/tab_override.h"
 #include "settings/win32/startup.h"
 #include "sync/win32/document_sync.h"
 
@@ -59,6 +61,8 @@ void onProcessAttach(HINSTANCE module) {
   installDebuggerOutput();
   installWindowsFileSystem();
 }
+
+void onProcessDetach() { removeOverrideAtUnload(); }
 
 void onSetInfo(const npp::NppData& data) {
   hostContext.host = data._nppHandle;

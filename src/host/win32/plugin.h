@@ -12,6 +12,8 @@ inline constexpr const wchar_t* pluginName = L"Quorvel";
 
 // DllMain, process attach: keeps the module, resets the flags, sends the log to the debugger.
 void onProcessAttach(HINSTANCE module);
+// FreeLibrary: nothing of ours may stay where the editor will call it.
+void onProcessDetach();
 
 // setInfo: the host's windows and the direct function of the main view.
 void onSetInfo(const npp::NppData& data);

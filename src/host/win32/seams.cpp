@@ -5,14 +5,10 @@
 namespace quorvel {
 
 // Filled in by the panel code.
-void increaseFont() {}
-void decreaseFont() {}
-void applyPanelFont() {}
 void relabelPluginMenu() {}
 
 // Filled in by the settings and about code.
 void showSettingsDialog() {}
-void toggleOverride() {}
 void showAboutDialog() {}
 
 }  // namespace quorvel

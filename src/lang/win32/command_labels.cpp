@@ -35,9 +35,13 @@ void labelCommandTable(npp::FuncItem* table, int count, int fontSize, bool overr
   label(overrideEntry, texts.wideText("IDM_SHORTCUT_OVERRIDE"));
   label(aboutEntry, texts.wideText("IDM_ABOUT"));
   if (overrideOn && overrideEntry < count) table[overrideEntry]._init2Check = true;
-  const std::wstring size = std::to_wstring(fontSize) + L" px";
-  label(fontIncreaseEntry, texts.wideText("IDM_FONT_INCREASE") + size);
-  label(fontDecreaseEntry, texts.wideText("IDM_FONT_DECREASE") + size);
+  label(fontIncreaseEntry, fontEntryLabel(true, fontSize));
+  label(fontDecreaseEntry, fontEntryLabel(false, fontSize));
+}
+
+std::wstring fontEntryLabel(bool increase, int fontSize) {
+  return pluginLanguage().wideText(increase ? "IDM_FONT_INCREASE" : "IDM_FONT_DECREASE") +
+         std::to_wstring(fontSize) + L" px";
 }
 
 }  // namespace quorvel

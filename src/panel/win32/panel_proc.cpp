@@ -14,6 +14,7 @@
 #include "panel/win32/open_document.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/panel_seams.h"
+#include "panel/win32/panel_font.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
 #include "resources/resource_ids.h"
@@ -186,6 +187,7 @@ INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_DESTROY:
       // Before the window goes: the editor's message loop would go on handing it keys.
       removeModelessPanel(window);
+      releasePanelFont();
       return FALSE;
     case WM_SIZE: return onSize();
     case WM_NOTIFY: return onNotify(window, lParam);

@@ -144,6 +144,9 @@ void onFileSaved(std::uintptr_t buffer) { documentSync().onFileSaved(buffer); }
 void onSavePoint(std::uintptr_t buffer, bool reached, int sourceView) {
   documentSync().onSavePoint(buffer, reached, sourceView);
 }
+void onReadOnlyChanged(std::uintptr_t buffer, bool readOnly) {
+  documentSync().onReadOnlyChanged(buffer, readOnly);
+}
 void refreshFileItem(std::uintptr_t buffer, int view) {
   documentSync().refreshFileItem(buffer, view);
 }

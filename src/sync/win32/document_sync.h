@@ -20,6 +20,8 @@ void onFileSaved(std::uintptr_t buffer);
 // The document shown in sourceView (0 main, 1 second) reached (true) or left (false) its save
 // point; a non-zero buffer names the document instead.
 void onSavePoint(std::uintptr_t buffer, bool reached, int sourceView);
+// NPPN_READONLYCHANGED: the entries of the buffer show the editor's read-only state.
+void onReadOnlyChanged(std::uintptr_t buffer, bool readOnly);
 // Re-renders the item of the buffer's entry in view: text, icon and second-view mark.
 void refreshFileItem(std::uintptr_t buffer, int view);
 // Binds stored entries to the buffers the host has open. Saves nothing, touches no item.

@@ -25,7 +25,9 @@ extern "C" __declspec(dllexport) LRESULT messageProc(UINT, WPARAM, LPARAM) { ret
 
 extern "C" __declspec(dllexport) BOOL isUnicode() { return TRUE; }
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
   if (reason == DLL_PROCESS_ATTACH) quorvel::onProcessAttach(module);
+  // A process that ends takes its windows along; only an unload leaves the editor running.
+  if (reason == DLL_PROCESS_DETACH && reserved == nullptr) quorvel::onProcessDetach();
   return TRUE;
 }

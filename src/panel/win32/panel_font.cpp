@@ -1,0 +1,128 @@
+#include "panel/win32/panel_font.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+
+#include "host/log.h"
+#include "host/win32/commands.h"
+#include "host/win32/host_context.h"
+#include "host/win32/plugin.h"
+#include "host/win32/text.h"
+#include "lang/win32/command_labels.h"
+#include "panel/font_rules.h"
+#include "panel/win32/panel.h"
+#include "settings/config.h"
+
+namespace quorvel {
+namespace {
+
+// The font the tree view shows; the previous one is deleted once the tree view holds the next.
+class PanelFontOwner {
+ public:
+  ~PanelFontOwner() { reset(nullptr); }
+  void reset(HFONT font) {
+    if (font_ != nullptr) DeleteObject(font_);
+    font_ = font;
+  }
+
+ private:
+  HFONT font_ = nullptr;
+};
+
+PanelFontOwner panelFont;
+bool longFamilyLogged = false;
+
+int screenDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+std::wstring faceName() {
+  const std::wstring family = toWide(fontFamilySetting().get());
+  std::wstring face = faceNameFor(family);
+  if (face != family && !longFamilyLogged) {
+    longFamilyLogged = true;
+    debugLog("Font family does not fit a face name, using {}: [{}]", toUtf8(face),
+             fontFamilySetting().get());
+  }
+  return face;
+}
+
+int textHeight(HWND tree, HFONT font) {
+  HDC dc = GetDC(tree);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(tree, dc);
+  return metrics.tmHeight;
+}
+
+// The plugin's submenu in the host's Plugins menu: the first item labelled with its name.
+HMENU pluginSubmenu() {
+  const auto plugins = reinterpret_cast<HMENU>(sendToHost(npp::NPPM_GETMENUHANDLE, 0, 0));
+  if (plugins == nullptr) return nullptr;
+  const int count = GetMenuItemCount(plugins);
+  for (int position = 0; position < count; ++position) {
+    wchar_t label[64] = {};
+    GetMenuStringW(plugins, static_cast<UINT>(position), label, 64, MF_BYPOSITION);
+    if (std::wstring(label) == pluginName) return GetSubMenu(plugins, position);
+  }
+  return nullptr;
+}
+
+void relabelFontEntries(int size) {
+  HMENU submenu = pluginSubmenu();
+  if (submenu == nullptr) return;
+  const auto relabel = [submenu](int entry, const std::wstring& text) {
+    ModifyMenuW(submenu, static_cast<UINT>(entry), MF_BYPOSITION | MF_STRING,
+                static_cast<UINT_PTR>(commandTable[entry]._cmdID), text.c_str());
+  };
+  relabel(increaseFontCommand, fontEntryLabel(true, size));
+  relabel(decreaseFontCommand, fontEntryLabel(false, size));
+}
+
+}  // namespace
+
+void applyPanelFont() {
+  HWND tree = panelTreeView();
+  if (tree == nullptr) return;
+  LOGFONTW font{};
+  SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(font), &font, 0);
+  const int size = fontSizeSetting().get();
+  font.lfHeight = fontHeightFor(size, screenDpi());
+  const std::wstring face = faceName();
+  const std::size_t length = std::min(face.size(), faceNameCapacity - 1);
+  std::copy_n(face.begin(), length, font.lfFaceName);
+  font.lfFaceName[length] = L'\0';
+
+  HFONT created = CreateFontIndirectW(&font);
+  if (created == nullptr) return;
+  SendMessageW(tree, WM_SETFONT, reinterpret_cast<WPARAM>(created), TRUE);
+  panelFont.reset(created);
+  SendMessageW(tree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(itemHeightFor(textHeight(tree, created))), 0);
+  relabelFontEntries(size);
+}
+
+void increaseFont() {
+  if (panelTreeView() == nullptr) return;
+  fontSizeSetting().set(grownFontSize(fontSizeSetting().get()));
+  applyPanelFont();
+}
+
+void decreaseFont() {
+  if (panelTreeView() == nullptr) return;
+  const int size = fontSizeSetting().get();
+  if (shrunkFontSize(size) != size) fontSizeSetting().set(shrunkFontSize(size));
+  applyPanelFont();
+}
+
+void releasePanelFont() { panelFont.reset(nullptr); }
+
+}  // namespace quorvel

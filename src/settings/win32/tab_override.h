@@ -1,0 +1,14 @@
+// The tab-navigation override: while it is on, the editor's next-tab and previous-tab commands
+// walk the documents in the tree's order instead of the tab bar's.
+#pragma once
+
+namespace quorvel {
+
+// Switches the override: the editor's window procedure is replaced (or given back) and the
+// plugin menu's check mark follows. Menu entry 2, the settings dialog, and the load when the
+// configuration asks for it.
+void toggleOverride();
+// The DLL leaves the process: the editor's window must not call into it afterwards.
+void removeOverrideAtUnload();
+
+}  // namespace quorvel
