@@ -4,11 +4,12 @@
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "host/win32/plugin.h"
+#include "host/win32/plugin_menu.h"
 #include "host/win32/seams.h"
 #include "lang/win32/languages_win.h"
 #include "model/tree.h"
 #include "panel/win32/panel.h"
-#include "panel/win32/panel_seams.h"
+#include "panel/win32/panel_menus.h"
 #include "settings/config.h"
 #include "settings/win32/startup.h"
 #include "sync/win32/document_sync.h"
@@ -90,8 +91,11 @@ void onDarkModeChanged() {
 void onNativeLanguageChanged() {
   loadLanguages();
   // The panel's menus and its caption take the new texts; the caption only while it shows.
-  if (HWND panel = panelWindow(); panel != nullptr && IsWindow(panel)) buildMenus(panel);
-  relabelPluginMenu();
+  if (HWND panel = panelWindow(); panel != nullptr && IsWindow(panel)) {
+    buildMenus(panel);  // relabels the plugin's entries as well
+  } else {
+    relabelPluginMenu();
+  }
 }
 
 void dispatchHostNotification(const npp::SCNotification& notification) {

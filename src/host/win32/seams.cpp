@@ -4,9 +4,6 @@
 
 namespace quorvel {
 
-// Filled in by the panel code.
-void relabelPluginMenu() {}
-
 // Filled in by the settings and about code.
 void showSettingsDialog() {}
 void showAboutDialog() {}

@@ -8,10 +8,6 @@
 
 namespace quorvel {
 
-// --- the tree panel (its window and tree view: panel/win32/panel.h) -----------------------
-// Relabels the plugin's submenu after a change of the host's language.
-void relabelPluginMenu();
-
 // --- settings and about ---------------------------------------------------------------------
 void showSettingsDialog();  // menu entry 1, modal
 void showAboutDialog();     // menu entry 5, modal

@@ -10,7 +10,7 @@
 #include "host/log.h"
 #include "host/win32/commands.h"
 #include "host/win32/host_context.h"
-#include "host/win32/plugin.h"
+#include "host/win32/plugin_menu.h"
 #include "host/win32/text.h"
 #include "lang/win32/command_labels.h"
 #include "panel/font_rules.h"
@@ -64,28 +64,9 @@ int textHeight(HWND tree, HFONT font) {
   return metrics.tmHeight;
 }
 
-// The plugin's submenu in the host's Plugins menu: the first item labelled with its name.
-HMENU pluginSubmenu() {
-  const auto plugins = reinterpret_cast<HMENU>(sendToHost(npp::NPPM_GETMENUHANDLE, 0, 0));
-  if (plugins == nullptr) return nullptr;
-  const int count = GetMenuItemCount(plugins);
-  for (int position = 0; position < count; ++position) {
-    wchar_t label[64] = {};
-    GetMenuStringW(plugins, static_cast<UINT>(position), label, 64, MF_BYPOSITION);
-    if (std::wstring(label) == pluginName) return GetSubMenu(plugins, position);
-  }
-  return nullptr;
-}
-
 void relabelFontEntries(int size) {
-  HMENU submenu = pluginSubmenu();
-  if (submenu == nullptr) return;
-  const auto relabel = [submenu](int entry, const std::wstring& text) {
-    ModifyMenuW(submenu, static_cast<UINT>(entry), MF_BYPOSITION | MF_STRING,
-                static_cast<UINT_PTR>(commandTable[entry]._cmdID), text.c_str());
-  };
-  relabel(increaseFontCommand, fontEntryLabel(true, size));
-  relabel(decreaseFontCommand, fontEntryLabel(false, size));
+  relabelPluginEntry(increaseFontCommand, fontEntryLabel(true, size));
+  relabelPluginEntry(decreaseFontCommand, fontEntryLabel(false, size));
 }
 
 }  // namespace

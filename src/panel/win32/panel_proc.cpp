@@ -15,6 +15,7 @@
 #include "panel/win32/panel.h"
 #include "panel/win32/panel_seams.h"
 #include "panel/win32/panel_font.h"
+#include "panel/win32/panel_menus.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
 #include "resources/resource_ids.h"
@@ -188,6 +189,7 @@ INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
       // Before the window goes: the editor's message loop would go on handing it keys.
       removeModelessPanel(window);
       releasePanelFont();
+      destroyPanelMenus();
       return FALSE;
     case WM_SIZE: return onSize();
     case WM_NOTIFY: return onNotify(window, lParam);

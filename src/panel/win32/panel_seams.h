@@ -1,5 +1,4 @@
-// The panel's handlers for the parts that join later: the popup menus and their commands, and
-// drag and drop. The panel's dialog procedure already routes their messages here, so each only
+// The panel's handlers for the parts that join later: the folder commands, and drag and drop. The panel's dialog procedure already routes their messages here, so each only
 // has to fill in its body. Until then each answers FALSE (the message is not handled).
 #pragma once
 
@@ -9,17 +8,12 @@
 
 namespace quorvel {
 
-// Builds the popup menus and refreshes the docking title. For now it only refreshes the title;
-// the popup menus are built here once they exist.
-void buildMenus(HWND panel);
-
 // Clears the insertion line that drag and drop draws between items.
 void resetInsertionLine();
 
-// NM_RCLICK from the tree view; WM_CONTEXTMENU and WM_COMMAND of the panel.
-INT_PTR onTreeRightClick(HWND panel);
-INT_PTR onPanelContextMenu(HWND panel, WPARAM wParam, LPARAM lParam);
-INT_PTR onPanelCommand(HWND panel, WPARAM wParam, LPARAM lParam);
+// The folder commands of the menus (wrap 40101, rename 40103, unwrap 40104) for the selected
+// item; TRUE when handled.
+INT_PTR onFolderCommand(HWND panel, int id, HTREEITEM selected);
 
 // TVN_BEGINDRAGW from the tree view; the panel's mouse messages while a drag runs.
 INT_PTR onTreeBeginDrag(HWND panel, const NMTREEVIEWW& drag);

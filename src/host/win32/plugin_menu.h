@@ -1,0 +1,18 @@
+// The plugin's own entries in the editor's Plugins menu: found by the submenu's label and
+// relabelled in the current language when texts or states change.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace quorvel {
+
+// The submenu of the Plugins menu labelled with the plugin's name; null when there is none.
+HMENU findPluginSubmenu();
+// Entry `entry` of the command table gets a new label, keeping its command id.
+void relabelPluginEntry(int entry, const std::wstring& text);
+// Every entry in the current language, the override's check mark included.
+void relabelPluginMenu();
+
+}  // namespace quorvel

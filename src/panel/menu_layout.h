@@ -1,0 +1,71 @@
+// The panel's popup menus as data: their items in order, the label keys of the language texts,
+// which entries a document kept only in a backup cannot use, and what each command does.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+namespace menuIds {
+inline constexpr int fontIncrease = 40002;
+inline constexpr int fontDecrease = 40003;
+inline constexpr int closeFile = 40100;
+inline constexpr int wrapInFolder = 40101;
+inline constexpr int renameFolder = 40103;
+inline constexpr int unwrapFolder = 40104;
+// The editor's own commands, forwarded with the same numbers.
+inline constexpr int editorClose = 41003;
+inline constexpr int save = 41006;
+inline constexpr int saveAs = 41008;
+inline constexpr int print = 41010;
+inline constexpr int reload = 41014;
+inline constexpr int recycle = 41016;
+inline constexpr int rename = 41017;
+inline constexpr int openFolderInExplorer = 41019;
+inline constexpr int openFolderInCmd = 41020;
+inline constexpr int openInDefaultViewer = 41023;
+inline constexpr int openFolderAsWorkspace = 41025;
+inline constexpr int toggleReadOnly = 42028;
+inline constexpr int copyFullPath = 42029;
+inline constexpr int copyFileName = 42030;
+inline constexpr int copyDirectory = 42031;
+inline constexpr int moveToOtherView = 10001;
+inline constexpr int cloneToOtherView = 10002;
+}  // namespace menuIds
+
+struct MenuEntry {
+  enum class Kind { item, separator, submenu };
+  Kind kind = Kind::item;
+  int id = 0;                  // items only
+  std::string_view labelKey;   // the language text's key; a fixed label for "Font Size"
+  std::vector<MenuEntry> children;  // submenus only
+};
+
+// The "Font Size" submenu's label is the same in every language.
+inline constexpr std::string_view fontSizeLabel = "Font Size";
+
+const std::vector<MenuEntry>& panelMenuLayout();   // one submenu: the two font items
+const std::vector<MenuEntry>& fileMenuLayout();
+const std::vector<MenuEntry>& folderMenuLayout();
+
+// Entries that need a file on disk: disabled for a document kept only in a backup. The
+// workspace entry is always disabled.
+bool needsFileOnDisk(int id);
+bool alwaysDisabled(int id);
+
+// What the panel does with a command of its menus.
+enum class MenuAction {
+  none,             // not a command of these menus
+  growFont,
+  shrinkFont,
+  closeDocument,    // the editor's close for the entry's buffer
+  folderCommand,    // wrap, unwrap, rename
+  forward,          // the editor's command of the same number for the entry's document
+  toggleReadOnly,   // forwarded, then both view entries follow
+  moveToOtherView,  // the entry's tab activated first, then forwarded
+};
+MenuAction menuActionOf(int id);
+
+}  // namespace quorvel
