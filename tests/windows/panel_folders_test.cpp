@@ -84,8 +84,12 @@ TEST_F(PanelFoldersTest, TheNewFolderIsExpandedSelectedAndStoredAsAFolder) {
   EXPECT_EQ(host().currentBuffer(), host().findBuffer(paths["b.txt"]));
 }
 
-TEST_F(PanelFoldersTest, UnwrapKeepsTheSubfoldersExpansion) {
+TEST_F(PanelFoldersTest, UnwrapKeepsTheSubfoldersExpansionAndSelectsTheEditorsDocument) {
+  selectItem(tree, itemAt("  d.txt #5"));  // the user's click makes d.txt the editor's document
   runCommandOn("Group #1", unwrapCommand);
+  EXPECT_EQ(host().currentBuffer(), host().findBuffer(paths["d.txt"]));
+  EXPECT_EQ(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0),
+            reinterpret_cast<LRESULT>(itemAt("d.txt #4")));
   const ShownItem* sub = findShown(items(), L"Sub");
   ASSERT_NE(sub, nullptr);
   EXPECT_TRUE(sub->expanded);

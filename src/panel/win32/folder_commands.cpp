@@ -44,14 +44,11 @@ void select(HWND tree, TreeItem item) {
   if (item != nullptr) SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
 }
 
-// The selection as the editor has it: the current view's active document, when it has an item.
+// The selection as the editor has it: the entry of its current document in its current view.
 void selectActiveDocument(HWND tree) {
-  for (VFile* file : allFiles(vData.rootCoffer)) {
-    if (file->isActive && file->view == currentView && file->treeItem != nullptr) {
-      select(tree, file->treeItem);
-      return;
-    }
-  }
+  const auto buffer = static_cast<std::uintptr_t>(sendToHost(npp::NPPM_GETCURRENTBUFFERID));
+  const VFile* file = findFileByBufferIdAndView(vData.rootCoffer, buffer, currentView);
+  if (file != nullptr) select(tree, file->treeItem);
 }
 
 Coffer* folderOfItem(HWND tree, HTREEITEM item) {
