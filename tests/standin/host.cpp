@@ -1,6 +1,7 @@
 // The host window: its windows, the NPPM_* answers and the records tests read.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 #include "host_internal.h"
@@ -194,6 +195,14 @@ Host::Host(const SettingsFolder& folder) : folder_(folder) {
   activeHost = this;
   focusHook_ = SetWindowsHookExW(WH_GETMESSAGE, focusHook, nullptr, GetCurrentThreadId());
   activeFocusHook = focusHook_;
+  ACCEL keys[] = {
+      {FVIRTKEY, VK_F2, shortcut::f2Command},
+      {FVIRTKEY | FALT, VK_UP, shortcut::altUpCommand},
+      {FVIRTKEY | FALT, VK_DOWN, shortcut::altDownCommand},
+      {FVIRTKEY | FCONTROL, VK_NEXT, shortcut::nextTabCommand},
+      {FVIRTKEY | FCONTROL, VK_PRIOR, shortcut::previousTabCommand},
+  };
+  accelerators_ = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
 }
 
 Host::~Host() {
@@ -201,6 +210,7 @@ Host::~Host() {
   forgetRegistrations();  // records made without a plugin loaded
   if (window_ != nullptr) DestroyWindow(window_);
   UnhookWindowsHookEx(focusHook_);
+  if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
   activeFocusHook = nullptr;
   activeHost = nullptr;
 }
@@ -352,6 +362,10 @@ LRESULT Host::onHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return copyText(folder_.nppDirectory(), wParam, lParam);
     case WM_COMMAND: {
       int id = LOWORD(wParam);
+      if (HIWORD(wParam) == 1) {  // from an accelerator
+        shortcutCommands_.push_back(id);
+        return 0;
+      }
       if (id >= firstPluginCommandId && id < firstPluginCommandId + commandCount_) {
         runCommand(id - firstPluginCommandId);
         return 0;
@@ -399,6 +413,7 @@ void Host::clearRecords() {
   menuCommands_.clear();
   themeRequests_.clear();
   scnModifiedFlags_.clear();
+  shortcutCommands_.clear();
   for (auto& view : views_) {
     view->directCalls.clear();
     view->focusMessages = 0;
@@ -431,7 +446,7 @@ void Host::pumpMessages() {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
-    // The editor's loop: the registered dialogs first, then its accelerators (none here).
+    // The editor's loop: the registered dialogs first, then its accelerators.
     // A copy, since a dialog's handling may register or remove one.
     const std::vector<HWND> dialogs = modelessDialogs_;
     bool taken = false;
@@ -442,6 +457,7 @@ void Host::pumpMessages() {
       }
     }
     if (taken) continue;
+    if (window_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

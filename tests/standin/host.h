@@ -89,6 +89,18 @@ struct StartUp {
   std::vector<std::wstring> commandLineFiles;
 };
 
+// The stand-in's own keyboard shortcuts, run by its message loop after the modeless dialogs
+// had their turn, as the editor's accelerators are: the key and the command it sends to the
+// host window. F2, Alt+Up and Alt+Down send stand-in commands of their own; Ctrl+PageDown and
+// Ctrl+PageUp the editor's next-tab and previous-tab commands.
+namespace shortcut {
+inline constexpr int f2Command = 43900;
+inline constexpr int altUpCommand = 43901;
+inline constexpr int altDownCommand = 43902;
+inline constexpr int nextTabCommand = npp::IDM_VIEW_TAB_NEXT;
+inline constexpr int previousTabCommand = npp::IDM_VIEW_TAB_PREV;
+}  // namespace shortcut
+
 enum class RenameOutcome { renamed, moveFailed, cancelled };
 
 // The answer to the editor's own "Save changes?" prompt for a dirty document it closes.
@@ -368,10 +380,13 @@ class Host {
   const std::vector<LPARAM>& scnModifiedFlags() const { return scnModifiedFlags_; }
   const std::vector<DirectCall>& directCalls(int view) const;
   int focusMessages(int view) const;  // WM_SETFOCUS posted to the view and retrieved
+  // The commands the stand-in's shortcuts sent to the host window, in order.
+  const std::vector<int>& shortcutCommands() const { return shortcutCommands_; }
   void clearRecords();  // every list above and notifications()
 
-  // Dispatches every message waiting in this thread's queue (posted requests, focus), as the
-  // editor's message loop does: each registered modeless dialog gets IsDialogMessage first.
+  // Dispatches every message waiting in this thread's queue (posted requests, focus, keys), as
+  // the editor's message loop does: each registered modeless dialog gets IsDialogMessage first,
+  // then the shortcuts (see shortcut::) are translated.
   void pumpMessages();
 
   // Window procedures reach the host through these.
@@ -435,6 +450,7 @@ class Host {
   HMENU pluginsMenu_ = nullptr;
   HMENU pluginSubmenu_ = nullptr;
   HHOOK focusHook_ = nullptr;
+  HACCEL accelerators_ = nullptr;
   std::unique_ptr<ViewState> views_[2];
 
   HMODULE module_ = nullptr;
@@ -488,6 +504,7 @@ class Host {
   std::vector<MenuCommand> menuCommands_;
   std::vector<ThemeRequest> themeRequests_;
   std::vector<LPARAM> scnModifiedFlags_;
+  std::vector<int> shortcutCommands_;
 };
 
 }  // namespace quorvel::standin

@@ -10,6 +10,7 @@
 
 #include "host/win32/host_context.h"
 #include "host/win32/plugin.h"
+#include "model/folder_commands.h"
 #include "model/tree.h"
 #include "panel/win32/open_document.h"
 #include "panel/win32/panel.h"
@@ -371,6 +372,49 @@ TEST_F(PanelBuildTest, ItemsMatchThePlainWalkForRandomTrees) {
     EXPECT_EQ(built, itemsWithMarks(tree));
     EXPECT_EQ(builtNodes, nodesWithItems(tree));
   }
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// A wrap whose new folder cannot be found again: the user sees the error, and the model, the
+// items and the storage file are all as they were before the command.
+TEST_F(PanelWalkTest, AWrapThatFindsItsOrdersStaleLeavesEverythingAsBefore) {
+  showPanel(storedRoot(json::array({storedFile(paths[0], 0), storedFile(paths[2], 3)}),
+                       json::array({storedFolder("F", 1, json::array({storedFile(paths[1], 2)}))})),
+            {{paths[0]}, {paths[1]}, {paths[2]}});
+  HWND tree = panelTreeView();
+  const std::vector<std::string> itemsBefore = outline(shownItems(tree));
+  const std::string storedBefore = settings().readFile(settings().storageFile());
+  const std::vector<std::string> modelBefore = [] {
+    std::vector<std::string> lines;
+    for (VBase* node : allNodesSorted(vData.rootCoffer)) {
+      lines.push_back(node->name + " #" + std::to_string(node->order));
+    }
+    return lines;
+  }();
+  const FolderLookup previous =
+      setFolderLookupForTesting([](Coffer&, std::int32_t) -> Coffer* { return nullptr; });
+  dialogs().answerMessageBox(IDOK);
+  selectItem(tree, findItemByOrder(tree, TVI_ROOT, 3));
+  SendMessageW(panelWindow(), WM_COMMAND, MAKEWPARAM(40101, 0), 0);
+  setFolderLookupForTesting(previous);
+
+  ASSERT_EQ(dialogs().messageBoxes().size(), 1u);
+  EXPECT_EQ(dialogs().messageBoxes()[0].text, L"Bad optional access");
+  EXPECT_EQ(dialogs().messageBoxes()[0].caption, L"Quorvel \u2013 Error");
+  EXPECT_EQ(outline(shownItems(tree)), itemsBefore);
+  EXPECT_EQ(settings().readFile(settings().storageFile()), storedBefore);
+  std::vector<std::string> modelAfter;
+  for (VBase* node : allNodesSorted(vData.rootCoffer)) {
+    modelAfter.push_back(node->name + " #" + std::to_string(node->order));
+    EXPECT_NE(node->treeItem, nullptr) << node->name;
+    EXPECT_EQ(itemOrder(toItem(node->treeItem)), node->order) << node->name;
+  }
+  EXPECT_EQ(modelAfter, modelBefore);
 }
 
 }  // namespace

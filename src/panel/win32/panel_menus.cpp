@@ -13,6 +13,7 @@
 #include "lang/win32/languages_win.h"
 #include "model/tree.h"
 #include "panel/menu_layout.h"
+#include "panel/win32/folder_commands.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/panel_font.h"
 #include "panel/win32/panel_seams.h"
@@ -208,7 +209,7 @@ INT_PTR onPanelCommand(HWND panel, WPARAM wParam, LPARAM) {
         sendToHost(npp::NPPM_MENUCOMMAND, entry->bufferId, menuIds::editorClose);
       }
       return TRUE;
-    case MenuAction::folderCommand: return onFolderCommand(panel, id, selected);
+    case MenuAction::folderCommand: return onFolderCommand(panel, id);
     case MenuAction::forward: forwardCommand(selected, id); return TRUE;
     case MenuAction::toggleReadOnly: toggleReadOnly(selected); return TRUE;
     case MenuAction::moveToOtherView: return moveToOtherView(selected);

@@ -11,6 +11,7 @@
 
 #include "host/log.h"
 #include "host/win32/host_context.h"
+#include "panel/win32/folder_commands.h"
 #include "panel/win32/open_document.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/panel_seams.h"
@@ -162,6 +163,8 @@ INT_PTR onNotify(HWND panel, LPARAM lParam) {
     case TVN_ITEMEXPANDEDW: return onItemExpanded(tree, *reinterpret_cast<NMTREEVIEWW*>(lParam));
     case TVN_BEGINDRAGW: return onTreeBeginDrag(panel, *reinterpret_cast<NMTREEVIEWW*>(lParam));
     case NM_RCLICK: return onTreeRightClick(panel);
+    case TVN_KEYDOWN:
+      return answer(panel, onTreeKeyDown(tree, reinterpret_cast<NMTVKEYDOWN*>(lParam)->wVKey));
     case NM_CUSTOMDRAW:
       return answer(panel, onCustomDraw(tree, *reinterpret_cast<NMTVCUSTOMDRAW*>(lParam)));
     default: return FALSE;

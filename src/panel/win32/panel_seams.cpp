@@ -1,5 +1,4 @@
-// The panel's handlers for the folder commands and for drag and drop, until those exist: they
-// leave their messages unhandled.
+// The panel's handlers for drag and drop, until it exists: they leave their messages unhandled.
 #include "panel/win32/panel_seams.h"
 
 #include "panel/win32/panel.h"
@@ -8,7 +7,6 @@ namespace quorvel {
 
 void resetInsertionLine() {}
 
-INT_PTR onFolderCommand(HWND, int, HTREEITEM) { return FALSE; }
 
 INT_PTR onTreeBeginDrag(HWND, const NMTREEVIEWW&) { return FALSE; }
 INT_PTR onPanelDragMessage(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

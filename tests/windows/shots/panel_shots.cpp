@@ -1,7 +1,9 @@
 // panel_shots.exe: the stand-in editor with the panel showing a nested tree of edited, read-only
 // and second-view entries, to look at the panel by eye and take the screenshots of the docs.
 //
-//   panel_shots.exe [--dark] [--seconds N]
+//   panel_shots.exe [--dark] [--seconds N] [--rename]
+//
+// --rename opens the rename dialog over the panel for the folder "Notes", as its menu does.
 //
 // Prints the panel's screen rectangle ("panel x y width height") once it is shown, so a script
 // can crop a capture of the screen (`import -window root`) to it.
@@ -48,11 +50,13 @@ HTREEITEM findItem(HWND tree, HTREEITEM parent, const std::wstring& text) {
 
 int main() {
   bool dark = false;
+  bool rename = false;
   int seconds = 0;
   int count = 0;
   LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
   for (int i = 1; i < count; ++i) {
     if (std::wcscmp(args[i], L"--dark") == 0) dark = true;
+    if (std::wcscmp(args[i], L"--rename") == 0) rename = true;
     if (std::wcscmp(args[i], L"--seconds") == 0 && i + 1 < count) seconds = _wtoi(args[++i]);
   }
   LocalFree(args);
@@ -132,6 +136,11 @@ int main() {
     static HWND target = host.window();
     SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000,
              [](HWND, UINT, UINT_PTR, DWORD) { PostMessageW(target, WM_CLOSE, 0, 0); });
+  }
+  if (rename) {
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET,
+                 reinterpret_cast<LPARAM>(findItem(tree, TVI_ROOT, L"Notes")));
+    PostMessageW(panel, WM_COMMAND, MAKEWPARAM(40103, 0), 0);  // the folder menu's Rename
   }
   MSG message;
   while (host.window() != nullptr && GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -1,0 +1,154 @@
+#include "panel/win32/folder_commands.h"
+
+#include <utility>
+
+#include "host/win32/host_context.h"
+#include "lang/win32/languages_win.h"
+#include "model/folder_commands.h"
+#include "panel/win32/panel_state.h"
+#include "panel/win32/rename_dialog.h"
+#include "panel/win32/tree_items.h"
+#include "resources/resource_ids.h"
+#include "storage/storage.h"
+
+namespace quorvel {
+namespace {
+
+// While items are deleted and inserted the tree view moves its selection by itself; none of
+// those moves is the user's, so none may open a document.
+class QuietItems {
+ public:
+  QuietItems() : ready_(vData.pluginReady) { vData.pluginReady = false; }
+  ~QuietItems() { vData.pluginReady = ready_; }
+  QuietItems(const QuietItems&) = delete;
+  QuietItems& operator=(const QuietItems&) = delete;
+
+ private:
+  bool ready_;
+};
+
+bool darkMode() { return sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0; }
+
+HTREEITEM itemOfHolder(const Coffer& holder) {
+  return &holder == &vData.rootCoffer ? TVI_ROOT : toItem(holder.treeItem);
+}
+
+// The item a node inserted at this order follows among the holder's children.
+HTREEITEM insertAfter(Coffer& holder, std::int32_t order) {
+  VBase* previous = previousSibling(holder, order);
+  return previous != nullptr && previous->treeItem != nullptr ? toItem(previous->treeItem)
+                                                              : TVI_FIRST;
+}
+
+void select(HWND tree, TreeItem item) {
+  if (item != nullptr) SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+}
+
+// The selection as the editor has it: the entry of its current document in its current view.
+void selectActiveDocument(HWND tree) {
+  const auto buffer = static_cast<std::uintptr_t>(sendToHost(npp::NPPM_GETCURRENTBUFFERID));
+  const VFile* file = findFileByBufferIdAndView(vData.rootCoffer, buffer, currentView);
+  if (file != nullptr) select(tree, file->treeItem);
+}
+
+Coffer* folderOfItem(HWND tree, HTREEITEM item) {
+  const ItemReading read = readItem(tree, item);
+  if (item == nullptr || !isFolderImage(read.image)) return nullptr;
+  return findFolderByOrder(vData.rootCoffer, read.data);
+}
+
+}  // namespace
+
+void wrapItemInFolder(HWND tree, HTREEITEM item) {
+  if (item == nullptr) return;
+  const std::int32_t order = readItem(tree, item).data;
+  const VFile* file = findFileByOrder(vData.rootCoffer, order);
+  if (file == nullptr) return;
+  const HTREEITEM fileItem = toItem(file->treeItem);
+  // What the user had, for a wrap that finds the orders stale halfway: the tree goes back to it
+  // whole rather than staying half-wrapped.
+  Coffer before = vData.rootCoffer;
+  QuietItems quiet;
+  std::optional<WrappedFile> wrapped;
+  try {
+    wrapped = wrapFileInFolder(order, pluginLanguage().text("NEW_FOLDER"));
+  } catch (const StaleOrderError&) {
+    vData.rootCoffer = std::move(before);
+    rebuildTreeItems(darkMode());
+    throw;  // the panel's guard shows it to the user
+  }
+  if (!wrapped) return;
+  if (fileItem != nullptr) SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(fileItem));
+  std::int32_t counter = order;
+  insertFolderItems(*wrapped->folder, tree, itemOfHolder(*wrapped->holder), &counter,
+                    insertAfter(*wrapped->holder, order));
+  // The new folder selected: the next thing a user does with it is most often naming it.
+  select(tree, wrapped->folder->treeItem);
+  saveTree();
+}
+
+void unwrapItemFolder(HWND tree, HTREEITEM item) {
+  Coffer* folder = folderOfItem(tree, item);
+  if (folder == nullptr) return;
+  const std::int32_t order = folder->order;
+  const HTREEITEM folderItem = toItem(folder->treeItem);
+  QuietItems quiet;
+  std::optional<UnwrappedFolder> unwrapped = unwrapFolder(order);
+  if (!unwrapped) return;
+  // The folder's item takes the items of its whole subtree with it.
+  if (folderItem != nullptr) {
+    SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(folderItem));
+  }
+  Coffer& holder = *unwrapped->holder;
+  const HTREEITEM parent = itemOfHolder(holder);
+  HTREEITEM after = insertAfter(holder, order);
+  const bool dark = darkMode();
+  for (std::int32_t childOrder : unwrapped->children) {
+    VBase* child = findChildByOrder(holder, childOrder);
+    if (auto* file = dynamic_cast<VFile*>(child)) {
+      after = insertFileItem(*file, tree, parent, dark, after);
+    } else if (auto* sub = dynamic_cast<Coffer*>(child)) {
+      std::int32_t counter = childOrder;
+      after = insertFolderItems(*sub, tree, parent, &counter, after);
+    }
+  }
+  selectActiveDocument(tree);
+  saveTree();
+}
+
+void renameItemFolder(HWND tree, HTREEITEM item) {
+  Coffer* folder = folderOfItem(tree, item);
+  if (folder == nullptr) return;
+  showRenameDialog(*folder, item, tree);
+}
+
+INT_PTR onFolderCommand(HWND panel, int command) {
+  HWND tree = GetDlgItem(panel, IDC_TREE_VIEW);
+  const auto selected =
+      reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  switch (command) {
+    case IDM_FILE_WRAP_IN_FOLDER: wrapItemInFolder(tree, selected); return TRUE;
+    case IDM_FOLDER_UNWRAP: unwrapItemFolder(tree, selected); return TRUE;
+    case IDM_FOLDER_RENAME: renameItemFolder(tree, selected); return TRUE;
+    default: return FALSE;
+  }
+}
+
+bool onTreeKeyDown(HWND tree, WORD key) {
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  const bool alt = GetKeyState(VK_MENU) < 0;
+  const auto selected =
+      reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  if (key == VK_F2 && !control && !shift && !alt) {
+    renameItemFolder(tree, selected);
+    return true;
+  }
+  if (key == 'N' && control && shift && !alt) {
+    wrapItemInFolder(tree, selected);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace quorvel
