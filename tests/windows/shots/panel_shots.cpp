@@ -1,9 +1,10 @@
 // panel_shots.exe: the stand-in editor with the panel showing a nested tree of edited, read-only
 // and second-view entries, to look at the panel by eye and take the screenshots of the docs.
 //
-//   panel_shots.exe [--dark] [--seconds N] [--rename]
+//   panel_shots.exe [--dark] [--seconds N] [--rename] [--menu file|folder|panel]
 //
-// --rename opens the rename dialog over the panel for the folder "Notes", as its menu does.
+// --rename opens the rename dialog over the panel for the folder "Notes", as its menu does;
+// --menu right-clicks main.cpp, the folder "Notes" or the empty space below the items.
 //
 // Prints the panel's screen rectangle ("panel x y width height") once it is shown, so a script
 // can crop a capture of the screen (`import -window root`) to it.
@@ -51,12 +52,14 @@ HTREEITEM findItem(HWND tree, HTREEITEM parent, const std::wstring& text) {
 int main() {
   bool dark = false;
   bool rename = false;
+  std::wstring menu;
   int seconds = 0;
   int count = 0;
   LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
   for (int i = 1; i < count; ++i) {
     if (std::wcscmp(args[i], L"--dark") == 0) dark = true;
     if (std::wcscmp(args[i], L"--rename") == 0) rename = true;
+    if (std::wcscmp(args[i], L"--menu") == 0 && i + 1 < count) menu = args[++i];
     if (std::wcscmp(args[i], L"--seconds") == 0 && i + 1 < count) seconds = _wtoi(args[++i]);
   }
   LocalFree(args);
@@ -134,13 +137,35 @@ int main() {
 
   if (seconds > 0) {
     static HWND target = host.window();
-    SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000,
-             [](HWND, UINT, UINT_PTR, DWORD) { PostMessageW(target, WM_CLOSE, 0, 0); });
+    SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000, [](HWND, UINT, UINT_PTR, DWORD) {
+      EndMenu();
+      PostMessageW(target, WM_CLOSE, 0, 0);
+    });
   }
   if (rename) {
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET,
                  reinterpret_cast<LPARAM>(findItem(tree, TVI_ROOT, L"Notes")));
     PostMessageW(panel, WM_COMMAND, MAKEWPARAM(40103, 0), 0);  // the folder menu's Rename
+  }
+  if (!menu.empty()) {
+    // A right click as the mouse makes it: the button goes down and up over the point.
+    POINT at{20, 0};
+    if (menu == L"panel") {
+      RECT client{};
+      GetClientRect(tree, &client);
+      at.y = client.bottom - 10;
+    } else {
+      HTREEITEM target = findItem(tree, TVI_ROOT, menu == L"folder" ? L"Notes" : L"main.cpp");
+      RECT text{};
+      std::memcpy(&text, &target, sizeof(target));
+      SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text));
+      at = {(text.left + text.right) / 2, (text.top + text.bottom) / 2};
+    }
+    POINT screen = at;
+    ClientToScreen(tree, &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageW(tree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageW(tree, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
   }
   MSG message;
   while (host.window() != nullptr && GetMessageW(&message, nullptr, 0, 0) > 0) {
