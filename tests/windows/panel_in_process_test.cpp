@@ -17,6 +17,7 @@
 #include "panel/win32/tree_items.h"
 #include "panel_test_support.h"
 #include "settings/config.h"
+#include "settings/win32/tab_override.h"
 #include "storage/storage.h"
 
 namespace quorvel {
@@ -415,6 +416,59 @@ TEST_F(PanelWalkTest, AWrapThatFindsItsOrdersStaleLeavesEverythingAsBefore) {
     EXPECT_EQ(itemOrder(toItem(node->treeItem)), node->order) << node->name;
   }
   EXPECT_EQ(modelAfter, modelBefore);
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// An entry whose buffer id is the all-ones value stands for no document the editor could act
+// on: its menu commands never reach the editor.
+TEST_F(PanelWalkTest, AnEntryWithTheAllOnesBufferIsNeverForwarded) {
+  showPanel(storedRoot(json::array({storedFile(paths[0], 0), storedFile(paths[1], 1)})),
+            {{paths[0]}, {paths[1]}});
+  VFile* entry = findFileByOrder(vData.rootCoffer, 0);
+  ASSERT_NE(entry, nullptr);
+  HWND tree = panelTreeView();
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(toItem(entry->treeItem)));
+  host().clearRecords();
+  SendMessageW(panelWindow(), WM_COMMAND, MAKEWPARAM(41006, 0), 0);
+  ASSERT_EQ(host().menuCommands().size(), 1u);  // a bound entry goes
+  EXPECT_EQ(host().menuCommands()[0].wParam, static_cast<WPARAM>(entry->bufferId));
+
+  entry->bufferId = ~std::uintptr_t{0};
+  for (int command : {41006, 41014, 42029, 42028}) {
+    SendMessageW(panelWindow(), WM_COMMAND, MAKEWPARAM(command, 0), 0);
+  }
+  EXPECT_EQ(host().menuCommands().size(), 1u);
+}
+
+// The override leaves the editor's window when the DLL goes, unless another procedure came
+// after it; the editor's own procedure must not be cut off either way.
+TEST_F(InProcessPanelTest, TheOverrideLeavesTheEditorsWindowAtUnloadWhenItCan) {
+  HWND window = host().window();
+  const LONG_PTR editorOwn = GetWindowLongPtrW(window, GWLP_WNDPROC);
+  toggleOverride();
+  ASSERT_NE(GetWindowLongPtrW(window, GWLP_WNDPROC), editorOwn);
+  removeOverrideAtUnload();
+  EXPECT_EQ(GetWindowLongPtrW(window, GWLP_WNDPROC), editorOwn);
+  shortcutOverride = false;
+
+  // Another subclass in front of ours: ours stays, and says so.
+  toggleOverride();
+  const LONG_PTR ours = GetWindowLongPtrW(window, GWLP_WNDPROC);
+  const LONG_PTR other = reinterpret_cast<LONG_PTR>(&DefWindowProcW);
+  SetWindowLongPtrW(window, GWLP_WNDPROC, other);
+  log().clear();
+  removeOverrideAtUnload();
+  EXPECT_EQ(GetWindowLongPtrW(window, GWLP_WNDPROC), other);
+  EXPECT_TRUE(log().contains(standin::LogCapture::logLine(
+      "Tab navigation override cannot leave the editor's window: another procedure came after it")));
+  SetWindowLongPtrW(window, GWLP_WNDPROC, ours);
+  toggleOverride();  // off: ours is in front again and gives the editor's own back
+  EXPECT_EQ(GetWindowLongPtrW(window, GWLP_WNDPROC), editorOwn);
 }
 
 }  // namespace
