@@ -57,6 +57,5 @@ shot() {
 
 shot panel-light.png panel
 shot panel-dark.png panel --dark
-shot editor-with-panel.png window
-shot panel-turkish.png panel --scene turkish
 shot corruption-report.png dialog --scene report
+shot corruption-report-turkish.png dialog --scene report --turkish

@@ -1,10 +1,17 @@
 // panel_shots.exe: the stand-in editor with the panel showing a nested tree of edited, read-only
-// and second-view entries, to look at the panel by eye and take the screenshots of the docs.
+// and second-view entries, to look at the panel by eye and take the screenshots of the docs
+// (scripts/take-screenshots.sh).
 //
-//   panel_shots.exe [--dark] [--seconds N]
+//   panel_shots.exe [--dark] [--turkish] [--seconds N] [--scene panel|report]
 //
-// Prints the panel's screen rectangle ("panel x y width height") once it is shown, so a script
-// can crop a capture of the screen (`import -window root`) to it.
+//   panel      the sample tree (the default)
+//   report     a stored tree whose numbering is broken: the corruption report dialog at first show
+//   --turkish  the editor set to Turkish, so the plugin takes its built-in Turkish texts
+//
+// Prints the screen rectangles a script crops a capture of the screen (`import -window root`) to,
+// once they are shown: "window x y width height" (the editor), "panel ..." (the docked panel
+// with its caption) and, for the report, "dialog ..." (its client area: without a window
+// manager, Xvfb shows no caption).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -44,18 +51,70 @@ HTREEITEM findItem(HWND tree, HTREEITEM parent, const std::wstring& text) {
   return nullptr;
 }
 
+void printRect(const char* what, HWND window, bool clientArea = false) {
+  RECT area{};
+  if (clientArea) {
+    GetClientRect(window, &area);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
+  } else {
+    GetWindowRect(window, &area);
+  }
+  std::printf("%s %ld %ld %ld %ld\n", what, area.left, area.top, area.right - area.left,
+              area.bottom - area.top);
+  std::fflush(stdout);
+}
+
+HWND hostWindow = nullptr;
+HWND reportDialog = nullptr;
+
+BOOL CALLBACK findReportDialog(HWND window, LPARAM) {
+  wchar_t className[32] = {};
+  GetClassNameW(window, className, 32);
+  if (IsWindowVisible(window) && std::wcscmp(className, L"#32770") == 0 &&
+      GetWindow(window, GW_OWNER) == hostWindow) {
+    reportDialog = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Runs inside the report dialog's modal loop, which dispatches thread timers too.
+void CALLBACK showReportDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  EnumThreadWindows(GetCurrentThreadId(), findReportDialog, 0);
+  if (reportDialog == nullptr) return;
+  KillTimer(nullptr, timer);
+  printRect("dialog", reportDialog, true);
+}
+
+void CALLBACK closeEverything(HWND, UINT, UINT_PTR, DWORD) {
+  if (reportDialog != nullptr && IsWindow(reportDialog)) {
+    PostMessageW(reportDialog, WM_COMMAND, IDCANCEL, 0);
+    reportDialog = nullptr;
+    return;  // the next tick closes the editor, once the modal loop has ended
+  }
+  PostMessageW(hostWindow, WM_CLOSE, 0, 0);
+}
+
 }  // namespace
 
 int main() {
   bool dark = false;
+  bool turkish = false;
   int seconds = 0;
+  std::wstring scene = L"panel";
   int count = 0;
   LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
   for (int i = 1; i < count; ++i) {
     if (std::wcscmp(args[i], L"--dark") == 0) dark = true;
+    if (std::wcscmp(args[i], L"--turkish") == 0) turkish = true;
     if (std::wcscmp(args[i], L"--seconds") == 0 && i + 1 < count) seconds = _wtoi(args[++i]);
+    if (std::wcscmp(args[i], L"--scene") == 0 && i + 1 < count) scene = args[++i];
   }
   LocalFree(args);
+  if (scene != L"panel" && scene != L"report") {
+    std::fprintf(stderr, "unknown scene\n");
+    return 2;
+  }
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
 
@@ -76,8 +135,10 @@ int main() {
                                 json::array(), true);
   const json docs = storedFolder("docs", 6, json::array({storedFile(readme, 7)}), json::array(), true);
   const json project = storedFolder("Project", 0, json::array(), json::array({src, docs}), true);
+  // The report's tree: two entries claim number 9, as a hand-edited file may.
+  const int ideasOrder = scene == L"report" ? 9 : 10;
   const json notes =
-      storedFolder("Notes", 8, json::array({storedFile(todo, 9), storedFile(ideas, 10)}),
+      storedFolder("Notes", 8, json::array({storedFile(todo, 9), storedFile(ideas, ideasOrder)}),
                    json::array(), true);
   settings.writeStorageFile(
       storedRoot(json::array({storedFile(untitled, 11)}), json::array({project, notes})).dump(4));
@@ -86,6 +147,8 @@ int main() {
                                        {panelH}));
 
   Host host(settings);
+  hostWindow = host.window();
+  if (turkish) host.setNativeLanguageFileName("turkish.xml");
   host.setDarkMode(dark);
   const COLORREF text = dark ? RGB(224, 226, 228) : RGB(0, 0, 0);
   const COLORREF back = dark ? RGB(41, 49, 52) : RGB(255, 255, 255);
@@ -102,6 +165,9 @@ int main() {
   host.cloneToOtherView(host.findBuffer(panelH), mainView);
   host.activate(host.findBuffer(mainCpp), mainView);
   host.sendReady();
+  printRect("window", host.window());
+  if (seconds > 0) SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000, closeEverything);
+  if (scene == L"report") SetTimer(nullptr, 0, 200, showReportDialog);
   host.runCommand(0);
   // Typing in panel.cpp; the editor reports the save point for its current document.
   host.activate(host.findBuffer(panelCpp), mainView);
@@ -122,17 +188,7 @@ int main() {
   SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row));
   SendMessageW(tree, WM_MOUSEMOVE, 0, MAKELPARAM(row.left + 4, (row.top + row.bottom) / 2));
 
-  RECT area{};
-  GetWindowRect(GetParent(panel), &area);
-  std::printf("panel %ld %ld %ld %ld\n", area.left, area.top, area.right - area.left,
-              area.bottom - area.top);
-  std::fflush(stdout);
-
-  if (seconds > 0) {
-    static HWND target = host.window();
-    SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000,
-             [](HWND, UINT, UINT_PTR, DWORD) { PostMessageW(target, WM_CLOSE, 0, 0); });
-  }
+  printRect("panel", GetParent(panel));
   MSG message;
   while (host.window() != nullptr && GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
