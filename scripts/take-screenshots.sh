@@ -37,7 +37,7 @@ shot() {
   local program=$!
   local rect=""
   for _ in $(seq 1 100); do
-    rect="$(grep "^$what " "$work/out" | tail -1 | cut -d' ' -f2- || true)"
+    rect="$(grep "^$what " "$work/out" | tail -1 | cut -d' ' -f2- | tr -d '\r' || true)"
     [ -n "$rect" ] && break
     sleep 0.2
   done
@@ -49,6 +49,8 @@ shot() {
   fi
   sleep 2  # let the window paint
   read -r x y width height <<<"$rect"
+  # The sample tree fills the top of a tall panel; the empty rest says nothing.
+  [ "$what" = panel ] && [ "$height" -gt 280 ] && height=280
   import -window root "$work/screen.png"
   convert "$work/screen.png" -crop "${width}x${height}+${x}+${y}" +repage -strip "docs/$picture"
   wait "$program" || true
@@ -57,5 +59,6 @@ shot() {
 
 shot panel-light.png panel
 shot panel-dark.png panel --dark
+shot panel-folders.png panel --scene folders
 shot corruption-report.png dialog --scene report
 shot corruption-report-turkish.png dialog --scene report --turkish

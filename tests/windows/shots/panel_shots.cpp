@@ -2,9 +2,10 @@
 // and second-view entries, to look at the panel by eye and take the screenshots of the docs
 // (scripts/take-screenshots.sh).
 //
-//   panel_shots.exe [--dark] [--turkish] [--seconds N] [--scene panel|report]
+//   panel_shots.exe [--dark] [--turkish] [--seconds N] [--scene panel|folders|report]
 //
 //   panel      the sample tree (the default)
+//   folders    the same tree with the folder "src" collapsed, as the storage file remembers it
 //   report     a stored tree whose numbering is broken: the corruption report dialog at first show
 //   --turkish  the editor set to Turkish, so the plugin takes its built-in Turkish texts
 //
@@ -111,7 +112,7 @@ int main() {
     if (std::wcscmp(args[i], L"--scene") == 0 && i + 1 < count) scene = args[++i];
   }
   LocalFree(args);
-  if (scene != L"panel" && scene != L"report") {
+  if (scene != L"panel" && scene != L"folders" && scene != L"report") {
     std::fprintf(stderr, "unknown scene\n");
     return 2;
   }
@@ -132,7 +133,7 @@ int main() {
   const json src = storedFolder("src", 1,
                                 json::array({storedFile(mainCpp, 2), storedFile(panelCpp, 3),
                                              storedFile(panelH, 4), storedFile(panelH, 5, 1)}),
-                                json::array(), true);
+                                json::array(), scene != L"folders");
   const json docs = storedFolder("docs", 6, json::array({storedFile(readme, 7)}), json::array(), true);
   const json project = storedFolder("Project", 0, json::array(), json::array({src, docs}), true);
   // The report's tree: two entries claim number 9, as a hand-edited file may.
@@ -163,15 +164,19 @@ int main() {
   }
   host.activate(host.findBuffer(panelH), mainView);  // the editor clones the current document
   host.cloneToOtherView(host.findBuffer(panelH), mainView);
-  host.activate(host.findBuffer(mainCpp), mainView);
+  // With src collapsed, the active document lies outside it: selecting one inside would open it.
+  const std::wstring& chosen = scene == L"folders" ? readme : mainCpp;
+  host.activate(host.findBuffer(chosen), mainView);
   host.sendReady();
   printRect("window", host.window());
   if (seconds > 0) SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000, closeEverything);
   if (scene == L"report") SetTimer(nullptr, 0, 200, showReportDialog);
   host.runCommand(0);
   // Typing in panel.cpp; the editor reports the save point for its current document.
-  host.activate(host.findBuffer(panelCpp), mainView);
-  host.setSavePoint(host.findBuffer(panelCpp), false);
+  if (scene != L"folders") {
+    host.activate(host.findBuffer(panelCpp), mainView);
+    host.setSavePoint(host.findBuffer(panelCpp), false);
+  }
 
   HWND panel = host.panel();
   HWND tree = panel != nullptr ? GetDlgItem(panel, 1023) : nullptr;
@@ -179,9 +184,9 @@ int main() {
     std::fprintf(stderr, "no panel\n");
     return 1;
   }
-  // The user clicks main.cpp and rests the mouse on todo.txt.
+  // The user clicks main.cpp (README.md) and rests the mouse on todo.txt.
   SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET,
-               reinterpret_cast<LPARAM>(findItem(tree, TVI_ROOT, L"main.cpp")));
+               reinterpret_cast<LPARAM>(findItem(tree, TVI_ROOT, scene == L"folders" ? L"README.md" : L"main.cpp")));
   HTREEITEM hover = findItem(tree, TVI_ROOT, L"todo.txt");
   RECT row{};
   std::memcpy(&row, &hover, sizeof(hover));
