@@ -16,6 +16,14 @@ else()
                     RESULT_VARIABLE git_result ERROR_QUIET)
     if(git_result EQUAL 0 AND commit_time MATCHES "^[0-9]+$")
       set(QUORVEL_SOURCE_DATE_EPOCH "${commit_time}")
+      # A commit or a checkout writes HEAD's log; configuring again then picks up the new time.
+      execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --git-path logs/HEAD
+                      WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
+                      OUTPUT_VARIABLE head_log OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+      get_filename_component(head_log "${head_log}" ABSOLUTE BASE_DIR "${CMAKE_SOURCE_DIR}")
+      if(EXISTS "${head_log}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${head_log}")
+      endif()
     endif()
   endif()
 endif()

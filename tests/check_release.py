@@ -6,7 +6,7 @@ Usage: check_release.py <source folder> <Quorvel.dll> <dist folder> <project ver
 The project version (from CMake) must be the one of the DLL's version resource (fixed and string
 file and product versions), of the zip's name, of the entry and of the top entry of
 CHANGELOG.md. The entry's "id" must be the SHA-256 of the zip, its addresses must follow from the
-project address, and the zip must hold the DLL that was built at its root, the documents beside
+project address, the README and the guide may name no other version, and the zip must hold the DLL that was built at its root, the documents beside
 it and the language files; every entry dated with the source date. The DLL's header carries the
 source date as its time stamp, with a valid checksum.
 """
@@ -49,6 +49,17 @@ def changelog_version(source):
     return None
 
 
+def version_mentions(source):
+    """Versions that the README and the user guide name in prose: zip names, "version X.Y.Z"."""
+    found = []
+    for name in ("README.md", "docs/user-guide.md"):
+        text = (source / name).read_text(encoding="utf-8")
+        for match in re.finditer(r"Quorvel-(\d+\.\d+\.\d+)-x64\.zip|describes version (\d+\.\d+\.\d+)",
+                                 text):
+            found.append((name, match.group(1) or match.group(2)))
+    return found
+
+
 def project_address(source):
     text = (source / "src/diagnostics/report_settings.h").read_text(encoding="utf-8")
     found = re.search(r'reportRepositoryAddress\s*=\s*u"([^"]+)"', text)
@@ -76,6 +87,10 @@ def check(source, dll, dist, version, epoch):
     top = changelog_version(source)
     if top != version:
         problems.append(f"CHANGELOG.md's top entry is {top!r}, the project version is {version}")
+
+    for name, mentioned in version_mentions(source):
+        if mentioned != version:
+            problems.append(f"{name} names version {mentioned}, the project version is {version}")
 
     zips = sorted(path.name for path in dist.glob("Quorvel-*.zip"))
     if zips != [zip_name]:

@@ -19,7 +19,8 @@ import zipfile
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 import check_release  # noqa: E402
 
-SOURCE_FILES = ["CHANGELOG.md", "docs/user-guide.md", "src/diagnostics/report_settings.h"]
+SOURCE_FILES = ["CHANGELOG.md", "README.md", "docs/user-guide.md",
+                "src/diagnostics/report_settings.h"]
 
 
 def edit_entry(key, value):
@@ -74,6 +75,13 @@ def changelog_top(version):
     return spoil
 
 
+def guide_names(version):
+    def spoil(case):
+        path = case.source / "docs/user-guide.md"
+        path.write_text(path.read_text() + f"\nDownload Quorvel-{version}-x64.zip.\n")
+    return spoil
+
+
 def rename_zip(case):
     package = next(case.dist.glob("Quorvel-*.zip"))
     package.rename(case.dist / "Quorvel-0.9.0-x64.zip")
@@ -100,6 +108,7 @@ def other_project_address(case):
 # (what is wrong, how to spoil the copy, the version the check is told, a text of the message)
 CASES = [
     ("CHANGELOG.md starts with another version", changelog_top("9.9.9"), None, "CHANGELOG.md"),
+    ("the user guide names an older package", guide_names("0.9.0"), None, "user-guide.md names"),
     ("the project version moved on, the build did not", None, "1.0.1", "DLL fixed file version"),
     ("entry version differs from the DLL", edit_entry("version", "1.0.1.0"), None, "entry version"),
     ("entry hash is not the zip's", edit_entry("id", "0" * 64), None, "entry id"),
