@@ -47,7 +47,8 @@ def download_address(address, version, zip_name):
 
 
 def zip_time(epoch):
-    # A zip entry holds a local date from 1980 on; the commit time is written as UTC.
+    # A zip entry holds a local date from 1980 on, in steps of two seconds; the commit time is
+    # written as UTC.
     return time.gmtime(max(epoch, 315532800))[:6]
 
 

@@ -136,6 +136,7 @@ def check(source, dll, dist, version, epoch):
                                          (source / "docs/user-guide.md").read_bytes()):
             problems.append("the zip's user-guide.md is not docs/user-guide.md")
         stamp = time.gmtime(max(epoch, 315532800))[:6]
+        stamp = stamp[:5] + (stamp[5] - stamp[5] % 2,)  # a zip time counts in steps of 2 s
         for info in infos:
             if info.date_time != stamp:
                 problems.append(f"{info.filename} dated {info.date_time}, source date {stamp}")
