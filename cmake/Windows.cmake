@@ -10,7 +10,7 @@ if(MINGW)
   add_custom_command(
     OUTPUT "${seh_object}"
     COMMAND "${QUORVEL_CLANGXX}" --target=x86_64-w64-mingw32 -fms-extensions -O2 -std=c++17
-            -c "${seh_source}" -o "${seh_object}"
+            ${QUORVEL_PREFIX_MAPS} -c "${seh_source}" -o "${seh_object}"
     DEPENDS "${seh_source}"
     COMMENT "Compiling the structured-exception frame with clang"
     VERBATIM)
@@ -40,18 +40,32 @@ target_include_directories(Quorvel PRIVATE ${QUORVEL_RC_INCLUDES})
 set_target_properties(Quorvel PROPERTIES PREFIX "" OUTPUT_NAME "Quorvel")
 if(MINGW)
   # Static runtime, undecorated exports and nothing beyond the system DLLs.
+  # No clock time in the header: the stamp is the source date, written after the link.
   target_link_options(Quorvel PRIVATE -static -static-libgcc -static-libstdc++ -s -Wl,--kill-at
-                      "-Wl,--exclude-all-symbols")
+                      "-Wl,--exclude-all-symbols" -Wl,--no-insert-timestamp)
 endif()
-
-# dist/: the DLL and the package laid out as the editor's plugin folder expects.
-set(QUORVEL_DIST_DIR "${CMAKE_SOURCE_DIR}/dist" CACHE PATH "Where the package is written")
-set(package_name "Quorvel-${PROJECT_VERSION}-x64.zip")
-add_custom_target(package ALL
-  COMMAND "${CMAKE_COMMAND}" -DDLL=$<TARGET_FILE:Quorvel> -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
-          -DDIST_DIR=${QUORVEL_DIST_DIR} -DPACKAGE_NAME=${package_name}
-          -DSTAGE_DIR=${CMAKE_BINARY_DIR}/package-stage
-          -P "${CMAKE_SOURCE_DIR}/cmake/Package.cmake"
-  DEPENDS Quorvel
-  COMMENT "Writing dist/${package_name}"
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(TARGET Quorvel POST_BUILD
+  COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/cmake/stamp_pe.py" $<TARGET_FILE:Quorvel>
+          ${QUORVEL_SOURCE_DATE_EPOCH}
+  COMMENT "Stamping Quorvel.dll with the source date ${QUORVEL_SOURCE_DATE_EPOCH}"
   VERBATIM)
+
+# dist/: the DLL, the package laid out as the editor's plugin folder expects, and the entry of
+# the editor's plugin list that names the package.
+set(QUORVEL_DIST_DIR "${CMAKE_SOURCE_DIR}/dist" CACHE PATH "Where the package is written")
+set(QUORVEL_PACKAGE_NAME "Quorvel-${PROJECT_VERSION}-x64.zip")
+file(GLOB QUORVEL_PACKAGE_INPUTS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/resources/localization/*.xml")
+list(APPEND QUORVEL_PACKAGE_INPUTS "${CMAKE_SOURCE_DIR}/CHANGELOG.md" "${CMAKE_SOURCE_DIR}/LICENSE.txt"
+     "${CMAKE_SOURCE_DIR}/README.md" "${CMAKE_SOURCE_DIR}/docs/user-guide.md"
+     "${CMAKE_SOURCE_DIR}/src/diagnostics/report_settings.h" "${CMAKE_SOURCE_DIR}/cmake/package.py")
+add_custom_command(
+  OUTPUT "${QUORVEL_DIST_DIR}/${QUORVEL_PACKAGE_NAME}" "${QUORVEL_DIST_DIR}/plugin-list-entry.json"
+         "${QUORVEL_DIST_DIR}/Quorvel.dll"
+  COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/cmake/package.py" --dll $<TARGET_FILE:Quorvel>
+          --source "${CMAKE_SOURCE_DIR}" --dist "${QUORVEL_DIST_DIR}" --version ${PROJECT_VERSION}
+          --epoch ${QUORVEL_SOURCE_DATE_EPOCH}
+  DEPENDS Quorvel ${QUORVEL_PACKAGE_INPUTS}
+  COMMENT "Writing dist/${QUORVEL_PACKAGE_NAME} and dist/plugin-list-entry.json"
+  VERBATIM)
+add_custom_target(package ALL DEPENDS "${QUORVEL_DIST_DIR}/${QUORVEL_PACKAGE_NAME}")

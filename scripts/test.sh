@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the native tests of the portable core (plain and under AddressSanitizer and
 # UBSan) and the Windows tests, which load the real Quorvel.dll into the editor stand-in under
-# Wine with a virtual display. Installs what the machine lacks and builds what is missing first.
+# Wine with a virtual display; then the reproducibility check (the committed state built twice in
+# fresh clones). Installs what the machine lacks and builds what is missing first.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -38,4 +39,5 @@ cleanup() {
 }
 trap cleanup EXIT
 ctest --preset windows || status=1
+scripts/check-reproducible.sh || status=1
 exit "$status"

@@ -1,13 +1,21 @@
 // panel_shots.exe: the stand-in editor with the panel showing a nested tree of edited, read-only
-// and second-view entries, to look at the panel by eye and take the screenshots of the docs.
+// and second-view entries, to look at the panel by eye and take the screenshots of the docs
+// (scripts/take-screenshots.sh).
 //
-//   panel_shots.exe [--dark] [--seconds N] [--rename] [--menu file|folder|panel]
+//   panel_shots.exe [--dark] [--turkish] [--seconds N] [--scene panel|folders|report]
+//                   [--rename] [--menu file|folder|panel]
 //
-// --rename opens the rename dialog over the panel for the folder "Notes", as its menu does;
-// --menu right-clicks main.cpp, the folder "Notes" or the empty space below the items.
+//   panel      the sample tree (the default)
+//   folders    the same tree with the folder "src" collapsed, as the storage file remembers it
+//   report     a stored tree whose numbering is broken: the corruption report dialog at first show
+//   --turkish  the editor set to Turkish, so the plugin takes its built-in Turkish texts
+//   --rename   the rename dialog over the panel for the folder "Notes", as its menu opens it
+//   --menu     a right click on main.cpp, on the folder "Notes" or on the empty space below
 //
-// Prints the panel's screen rectangle ("panel x y width height") once it is shown, so a script
-// can crop a capture of the screen (`import -window root`) to it.
+// Prints the screen rectangles a script crops a capture of the screen (`import -window root`) to,
+// once they are shown: "window x y width height" (the editor), "panel ..." (the docked panel
+// with its caption) and, for the report, "dialog ..." (its client area: without a window
+// manager, Xvfb shows no caption).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -47,22 +55,75 @@ HTREEITEM findItem(HWND tree, HTREEITEM parent, const std::wstring& text) {
   return nullptr;
 }
 
+void printRect(const char* what, HWND window, bool clientArea = false) {
+  RECT area{};
+  if (clientArea) {
+    GetClientRect(window, &area);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
+  } else {
+    GetWindowRect(window, &area);
+  }
+  std::printf("%s %ld %ld %ld %ld\n", what, area.left, area.top, area.right - area.left,
+              area.bottom - area.top);
+  std::fflush(stdout);
+}
+
+HWND hostWindow = nullptr;
+HWND reportDialog = nullptr;
+
+BOOL CALLBACK findReportDialog(HWND window, LPARAM) {
+  wchar_t className[32] = {};
+  GetClassNameW(window, className, 32);
+  if (IsWindowVisible(window) && std::wcscmp(className, L"#32770") == 0 &&
+      GetWindow(window, GW_OWNER) == hostWindow) {
+    reportDialog = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Runs inside the report dialog's modal loop, which dispatches thread timers too.
+void CALLBACK showReportDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  EnumThreadWindows(GetCurrentThreadId(), findReportDialog, 0);
+  if (reportDialog == nullptr) return;
+  KillTimer(nullptr, timer);
+  printRect("dialog", reportDialog, true);
+}
+
+void CALLBACK closeEverything(HWND, UINT, UINT_PTR, DWORD) {
+  EndMenu();
+  if (reportDialog != nullptr && IsWindow(reportDialog)) {
+    PostMessageW(reportDialog, WM_COMMAND, IDCANCEL, 0);
+    reportDialog = nullptr;
+    return;  // the next tick closes the editor, once the modal loop has ended
+  }
+  PostMessageW(hostWindow, WM_CLOSE, 0, 0);
+}
+
 }  // namespace
 
 int main() {
   bool dark = false;
+  bool turkish = false;
   bool rename = false;
   std::wstring menu;
   int seconds = 0;
+  std::wstring scene = L"panel";
   int count = 0;
   LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
   for (int i = 1; i < count; ++i) {
     if (std::wcscmp(args[i], L"--dark") == 0) dark = true;
+    if (std::wcscmp(args[i], L"--turkish") == 0) turkish = true;
     if (std::wcscmp(args[i], L"--rename") == 0) rename = true;
     if (std::wcscmp(args[i], L"--menu") == 0 && i + 1 < count) menu = args[++i];
     if (std::wcscmp(args[i], L"--seconds") == 0 && i + 1 < count) seconds = _wtoi(args[++i]);
+    if (std::wcscmp(args[i], L"--scene") == 0 && i + 1 < count) scene = args[++i];
   }
   LocalFree(args);
+  if (scene != L"panel" && scene != L"folders" && scene != L"report") {
+    std::fprintf(stderr, "unknown scene\n");
+    return 2;
+  }
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
 
@@ -80,11 +141,13 @@ int main() {
   const json src = storedFolder("src", 1,
                                 json::array({storedFile(mainCpp, 2), storedFile(panelCpp, 3),
                                              storedFile(panelH, 4), storedFile(panelH, 5, 1)}),
-                                json::array(), true);
+                                json::array(), scene != L"folders");
   const json docs = storedFolder("docs", 6, json::array({storedFile(readme, 7)}), json::array(), true);
   const json project = storedFolder("Project", 0, json::array(), json::array({src, docs}), true);
+  // The report's tree: two entries claim number 9, as a hand-edited file may.
+  const int ideasOrder = scene == L"report" ? 9 : 10;
   const json notes =
-      storedFolder("Notes", 8, json::array({storedFile(todo, 9), storedFile(ideas, 10)}),
+      storedFolder("Notes", 8, json::array({storedFile(todo, 9), storedFile(ideas, ideasOrder)}),
                    json::array(), true);
   settings.writeStorageFile(
       storedRoot(json::array({storedFile(untitled, 11)}), json::array({project, notes})).dump(4));
@@ -93,6 +156,8 @@ int main() {
                                        {panelH}));
 
   Host host(settings);
+  hostWindow = host.window();
+  if (turkish) host.setNativeLanguageFileName("turkish.xml");
   host.setDarkMode(dark);
   const COLORREF text = dark ? RGB(224, 226, 228) : RGB(0, 0, 0);
   const COLORREF back = dark ? RGB(41, 49, 52) : RGB(255, 255, 255);
@@ -107,12 +172,19 @@ int main() {
   }
   host.activate(host.findBuffer(panelH), mainView);  // the editor clones the current document
   host.cloneToOtherView(host.findBuffer(panelH), mainView);
-  host.activate(host.findBuffer(mainCpp), mainView);
+  // With src collapsed, the active document lies outside it: selecting one inside would open it.
+  const std::wstring& chosen = scene == L"folders" ? readme : mainCpp;
+  host.activate(host.findBuffer(chosen), mainView);
   host.sendReady();
+  printRect("window", host.window());
+  if (seconds > 0) SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000, closeEverything);
+  if (scene == L"report") SetTimer(nullptr, 0, 200, showReportDialog);
   host.runCommand(0);
   // Typing in panel.cpp; the editor reports the save point for its current document.
-  host.activate(host.findBuffer(panelCpp), mainView);
-  host.setSavePoint(host.findBuffer(panelCpp), false);
+  if (scene != L"folders") {
+    host.activate(host.findBuffer(panelCpp), mainView);
+    host.setSavePoint(host.findBuffer(panelCpp), false);
+  }
 
   HWND panel = host.panel();
   HWND tree = panel != nullptr ? GetDlgItem(panel, 1023) : nullptr;
@@ -120,28 +192,16 @@ int main() {
     std::fprintf(stderr, "no panel\n");
     return 1;
   }
-  // The user clicks main.cpp and rests the mouse on todo.txt.
+  // The user clicks main.cpp (README.md) and rests the mouse on todo.txt.
   SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET,
-               reinterpret_cast<LPARAM>(findItem(tree, TVI_ROOT, L"main.cpp")));
+               reinterpret_cast<LPARAM>(findItem(tree, TVI_ROOT, scene == L"folders" ? L"README.md" : L"main.cpp")));
   HTREEITEM hover = findItem(tree, TVI_ROOT, L"todo.txt");
   RECT row{};
   std::memcpy(&row, &hover, sizeof(hover));
   SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row));
   SendMessageW(tree, WM_MOUSEMOVE, 0, MAKELPARAM(row.left + 4, (row.top + row.bottom) / 2));
 
-  RECT area{};
-  GetWindowRect(GetParent(panel), &area);
-  std::printf("panel %ld %ld %ld %ld\n", area.left, area.top, area.right - area.left,
-              area.bottom - area.top);
-  std::fflush(stdout);
-
-  if (seconds > 0) {
-    static HWND target = host.window();
-    SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000, [](HWND, UINT, UINT_PTR, DWORD) {
-      EndMenu();
-      PostMessageW(target, WM_CLOSE, 0, 0);
-    });
-  }
+  printRect("panel", GetParent(panel));
   if (rename) {
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET,
                  reinterpret_cast<LPARAM>(findItem(tree, TVI_ROOT, L"Notes")));
