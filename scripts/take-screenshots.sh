@@ -62,3 +62,4 @@ shot panel-dark.png panel --dark
 shot panel-folders.png panel --scene folders
 shot corruption-report.png dialog --scene report
 shot corruption-report-turkish.png dialog --scene report --turkish
+shot panel-menu.png window --menu file
