@@ -205,6 +205,18 @@ TEST_F(PanelMenusTest, ReadOnlyFromTheMenuFlipsBothEntriesWhicheverWayTheEditorT
   EXPECT_EQ(icons(), (std::vector<int>{plainLight, plainLight}));
 }
 
+TEST_F(PanelMenusTest, ThePanelMenusFontItemsShowTheSizeEachTimeItOpens) {
+  for (int i = 0; i < 3; ++i) host().runCommand(3);  // the Plugins menu's Increase
+  EXPECT_EQ(menuAt(belowTheItems()), (Lines{"Font Size", "  Increase Plugin Font Size: 13 px [40002]",
+                                            "  Decrease Plugin Font Size: 13 px [40003]"}));
+  MenuCapture menu(host().panel(), 40003);
+  rightClick(belowTheItems());
+  ASSERT_TRUE(menu.shown());
+  host().pumpMessages();
+  EXPECT_EQ(host().menuItemText(4), L"Decrease Plugin Font Size: 12 px");
+  EXPECT_EQ(menuAt(belowTheItems())[1], "  Increase Plugin Font Size: 12 px [40002]");
+}
+
 TEST_F(PanelMenusTest, MenusAndThePluginsEntriesFollowALanguageChange) {
   host().changeNativeLanguage("turkish.xml");
   const Lines menu = menuAt(pointOn(itemOf(L"a.txt"), false));
