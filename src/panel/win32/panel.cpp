@@ -121,20 +121,6 @@ bool mergeWithEditor(const std::string& configDir) {
   return false;
 }
 
-// Every item again, from the model, for a tree whose entries changed under the items. The
-// selections the tree view makes on the way are not the user's.
-void rebuildTreeItems(bool dark) {
-  HWND tree = treePanel.tree;
-  if (tree == nullptr) return;
-  const bool ready = vData.pluginReady;
-  vData.pluginReady = false;
-  SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-  treePanel.hotItem = nullptr;
-  for (VFile* file : allFiles(vData.rootCoffer)) file->treeItem = nullptr;
-  for (Coffer* folder : allFolders(vData.rootCoffer)) folder->treeItem = nullptr;
-  populateTree(dark);
-  vData.pluginReady = ready;
-}
 
 void writePanelTitle() {
   copyIntoFixedBuffer(pluginLanguage().wideText("IDM_PLUGIN_TITLE"), treePanel.panelTitle,
@@ -200,6 +186,19 @@ void TreeViewOrders::setItemOrder(TreeItem item, std::int32_t order) {
 void attachTreeView(HWND tree) {
   treePanel.orders.tree = tree;
   vData.treeView = tree != nullptr ? &treePanel.orders : nullptr;
+}
+
+void rebuildTreeItems(bool dark) {
+  HWND tree = treePanel.tree;
+  if (tree == nullptr) return;
+  const bool ready = vData.pluginReady;
+  vData.pluginReady = false;
+  SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  treePanel.hotItem = nullptr;
+  for (VFile* file : allFiles(vData.rootCoffer)) file->treeItem = nullptr;
+  for (Coffer* folder : allFolders(vData.rootCoffer)) folder->treeItem = nullptr;
+  populateTree(dark);
+  vData.pluginReady = ready;
 }
 
 HWND panelWindow() { return treePanel.window; }

@@ -193,13 +193,17 @@ INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_COMMAND: return onPanelCommand(window, wParam, lParam);
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
-    case WM_CANCELMODE: return onPanelDragMessage(window, message, wParam, lParam);
+    case WM_CANCELMODE:
+    case WM_CAPTURECHANGED:
+    case WM_TIMER: return onPanelDragMessage(window, message, wParam, lParam);
     default: return FALSE;
   }
 }
 
 LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
   const WNDPROC previous = treePanel.previousTreeProc;
+  LRESULT keyResult = 0;
+  if (onTreeDragKey(tree, message, wParam, lParam, keyResult)) return keyResult;
   switch (message) {
     case WM_MOUSEMOVE:
       onTreeMouseMove(tree, lParam);

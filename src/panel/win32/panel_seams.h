@@ -21,8 +21,13 @@ INT_PTR onTreeRightClick(HWND panel);
 INT_PTR onPanelContextMenu(HWND panel, WPARAM wParam, LPARAM lParam);
 INT_PTR onPanelCommand(HWND panel, WPARAM wParam, LPARAM lParam);
 
-// TVN_BEGINDRAGW from the tree view; the panel's mouse messages while a drag runs.
+// TVN_BEGINDRAGW from the tree view; the panel's mouse, capture and timer messages while a drag
+// runs (drag_feedback.cpp).
 INT_PTR onTreeBeginDrag(HWND panel, const NMTREEVIEWW& drag);
 INT_PTR onPanelDragMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Keys and key questions that reach the tree view: Esc ending a drag, Alt+Up and Alt+Down moving
+// the selection among its siblings. True when handled, with the window procedure's answer.
+bool onTreeDragKey(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 }  // namespace quorvel
