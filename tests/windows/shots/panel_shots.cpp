@@ -1,7 +1,10 @@
 // panel_shots.exe: the stand-in editor with the panel showing a nested tree of edited, read-only
 // and second-view entries, to look at the panel by eye and take the screenshots of the docs.
 //
-//   panel_shots.exe [--dark] [--seconds N]
+//   panel_shots.exe [--dark] [--drag] [--seconds N]
+//
+// --drag leaves a drag of todo.txt in progress, the pointer just below README.md: the drag
+// image, the drop highlight and the insertion line.
 //
 // Prints the panel's screen rectangle ("panel x y width height") once it is shown, so a script
 // can crop a capture of the screen (`import -window root`) to it.
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "drag.h"
 #include "host.h"
 #include "settings_folder.h"
 #include "stored_files.h"
@@ -48,11 +52,13 @@ HTREEITEM findItem(HWND tree, HTREEITEM parent, const std::wstring& text) {
 
 int main() {
   bool dark = false;
+  bool drag = false;
   int seconds = 0;
   int count = 0;
   LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
   for (int i = 1; i < count; ++i) {
     if (std::wcscmp(args[i], L"--dark") == 0) dark = true;
+    if (std::wcscmp(args[i], L"--drag") == 0) drag = true;
     if (std::wcscmp(args[i], L"--seconds") == 0 && i + 1 < count) seconds = _wtoi(args[++i]);
   }
   LocalFree(args);
@@ -121,6 +127,10 @@ int main() {
   std::memcpy(&row, &hover, sizeof(hover));
   SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row));
   SendMessageW(tree, WM_MOUSEMOVE, 0, MAKELPARAM(row.left + 4, (row.top + row.bottom) / 2));
+
+  if (drag && pressAndStartDrag(tree, findItem(tree, TVI_ROOT, L"todo.txt"))) {
+    moveOnto(tree, findItem(tree, TVI_ROOT, L"README.md"), Spot::bottom);
+  }
 
   RECT area{};
   GetWindowRect(GetParent(panel), &area);
