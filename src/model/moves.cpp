@@ -177,19 +177,20 @@ MovePlan moveFileIntoFolder(std::int32_t fileOrder, std::int32_t folderOrder) {
   Coffer* holder = folderHoldingFile(root(), file);
   if (holder == nullptr) throw StaleOrderError();
 
+  // The place right after the folder's whole subtree. Only the nodes between the file's old and
+  // new place change their numbers: with thousands of entries every renumbered node is a
+  // message to the tree view, so nothing is shifted away and back again.
+  const std::int32_t to = folderOrder + countNodes(*folder);
+  const std::int32_t newOrder = fileOrder < to ? to - 1 : to;
   VFile copy = *file;
   MovePlan plan;
   plan.moved = true;
   plan.oldItem = copy.treeItem;
   copy.treeItem = nullptr;
   eraseFile(*holder, file);  // only a file list changes: the folder pointer stays good
-  shiftOrdersFrom(root(), fileOrder, -1);
-  addFileAtEnd(*folder, copy);
-  const std::int32_t newOrder = folder->fileList.back().order;
-  shiftOrdersFrom(root(), newOrder, +1);
-  // The copy is the list's last entry, so it is found by place: two entries of one path and view
-  // would make a search by path pick the wrong one.
-  setNodeOrder(folder->fileList.back(), newOrder);
+  adjustGlobalOrdersForFileMove(fileOrder, to);
+  copy.order = newOrder;
+  folder->fileList.push_back(copy);
   plan.newOrder = newOrder;
   plan.parentIsRoot = false;
   plan.parentOrder = folder->order;

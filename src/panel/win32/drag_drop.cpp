@@ -114,8 +114,10 @@ void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t fro
     }
   }
   sortTree(vData.rootCoffer);
-  const Coffer after = vData.rootCoffer;
+  // The check only sorts lists that are sorted already, so the tree after it is the tree after
+  // the move; with thousands of entries the copy is made only for a report.
   if (checkRootCofferJSON()) {
+    const Coffer after = vData.rootCoffer;
     checkRootCofferJSON();
     debugLog("Root is corrupted!!!!!!!!!!!!");
     openCorruptionReport(before, after, from, to);

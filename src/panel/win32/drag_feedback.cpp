@@ -131,7 +131,11 @@ INT_PTR onDragMouseMove(HWND tree) {
   const bool changes = target != dragState.dropTarget || (line.visible && !lineStays) ||
                        (wanted != LineEdge::none && !lineStays);
   if (changes) ImageList_DragShowNolock(FALSE);
-  if (target != dragState.dropTarget) setDropHighlight(tree, target);
+  if (target != dragState.dropTarget) {
+    setDropHighlight(tree, target);
+    // Painted now, not at the next WM_PAINT, which would cover the line drawn below.
+    UpdateWindow(tree);
+  }
   dragState.dropTarget = target;
   if (line.visible && !lineStays) eraseInsertionLine(tree, false);
   if (wanted != LineEdge::none && !lineStays) drawInsertionLine(tree, item, text, wanted);

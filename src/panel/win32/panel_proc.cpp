@@ -120,10 +120,11 @@ LRESULT onCustomDraw(HWND tree, NMTVCUSTOMDRAW& draw) {
   if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
   if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
   const auto item = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec);
-  const UINT state = static_cast<UINT>(SendMessageW(tree, TVM_GETITEMSTATE,
-                                                    reinterpret_cast<WPARAM>(item), TVIS_SELECTED));
-  const RowColours colours =
-      rowColours(treePanel.colours, (state & TVIS_SELECTED) != 0, item == treePanel.hotItem);
+  const UINT state = static_cast<UINT>(SendMessageW(
+      tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_SELECTED | TVIS_DROPHILITED));
+  // The item a drag would drop into shows like a selected one, as in the system's tree views.
+  const RowColours colours = rowColours(
+      treePanel.colours, (state & (TVIS_SELECTED | TVIS_DROPHILITED)) != 0, item == treePanel.hotItem);
   RECT row = draw.nmcd.rc;
   RECT client{};
   GetClientRect(tree, &client);
