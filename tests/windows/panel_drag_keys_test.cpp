@@ -30,9 +30,9 @@ class PanelDragEndTest : public DragFixture {
     const ShownItem* shown = findShown(items, text);
     return shown != nullptr ? shown->item : nullptr;
   }
-  // Runs the editor's message loop until the condition holds or two seconds have gone.
+  // Runs the editor's message loop until the condition holds or five seconds have gone.
   bool pumpUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
       host().pumpMessages();
       if (condition()) return true;

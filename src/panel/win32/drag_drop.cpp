@@ -33,6 +33,36 @@ bool isWithin(HWND tree, HTREEITEM item, HTREEITEM ancestor) {
   return false;
 }
 
+// The tree view does not repaint or lay out its items while one is taken away and put back: with
+// thousands of items each insertion above the last one would otherwise cost a pass over all of
+// them. The visible rows are painted once afterwards, also when the move fails half-way.
+class RedrawPause {
+ public:
+  explicit RedrawPause(HWND tree) : tree_(tree) { SendMessageW(tree_, WM_SETREDRAW, FALSE, 0); }
+  ~RedrawPause() {
+    SendMessageW(tree_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(tree_, nullptr, TRUE);
+  }
+  RedrawPause(const RedrawPause&) = delete;
+  RedrawPause& operator=(const RedrawPause&) = delete;
+
+ private:
+  HWND tree_;
+};
+
+// Selection changes the tree view makes on its own open no document meanwhile; the flag comes
+// back also when the move fails half-way.
+class QuietSelection {
+ public:
+  QuietSelection() : ready_(vData.pluginReady) { vData.pluginReady = false; }
+  ~QuietSelection() { vData.pluginReady = ready_; }
+  QuietSelection(const QuietSelection&) = delete;
+  QuietSelection& operator=(const QuietSelection&) = delete;
+
+ private:
+  bool ready_;
+};
+
 HTREEITEM itemOfOrder(std::int32_t order) {
   const VBase* node = findNodeByOrder(vData.rootCoffer, order);
   return node != nullptr ? toItem(node->treeItem) : nullptr;
@@ -44,13 +74,13 @@ HTREEITEM itemOfOrder(std::int32_t order) {
 // was there.
 void applyPlan(HWND tree, const MovePlan& plan) {
   if (!plan.moved) return;
-  const bool ready = vData.pluginReady;
-  vData.pluginReady = false;
+  const QuietSelection quiet;
   const HTREEITEM old = toItem(plan.oldItem);
   const HTREEITEM caret = nextItem(tree, TVGN_CARET, nullptr);
   const bool caretMoves = caret != nullptr && old != nullptr && isWithin(tree, caret, old);
   // The old items still carry the old orders: the moved copy was cut off from them.
   const std::int32_t caretOffset = caretMoves ? itemOrder(caret) - itemOrder(old) : 0;
+  RedrawPause pause(tree);
   if (old != nullptr) SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(old));
 
   HTREEITEM parent = TVI_ROOT;
@@ -74,10 +104,10 @@ void applyPlan(HWND tree, const MovePlan& plan) {
     throw StaleOrderError();
   }
   HTREEITEM select = caretMoves ? itemOfOrder(plan.newOrder + caretOffset) : caret;
-  if (select != nullptr) {
+  // Selecting the item that is selected already would still scroll it into view.
+  if (select != nullptr && select != nextItem(tree, TVGN_CARET, nullptr)) {
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(select));
   }
-  vData.pluginReady = ready;
 }
 
 void endDragVisuals(HWND panel) {
@@ -105,11 +135,8 @@ void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t fro
     } catch (const std::exception&) {
       // Nothing of a half-done move stays: the model, the items and the stored file agree on
       // the tree as it was, and the user is told what went wrong.
-      const bool ready = vData.pluginReady;
-      vData.pluginReady = false;
       vData.rootCoffer = std::move(before);
       rebuildTreeItems(hostIsDark());
-      vData.pluginReady = ready;
       throw;
     }
   }
