@@ -63,3 +63,4 @@ shot panel-folders.png panel --scene folders
 shot corruption-report.png dialog --scene report
 shot corruption-report-turkish.png dialog --scene report --turkish
 shot panel-menu.png window --menu file
+shot panel-drag.png panel --drag

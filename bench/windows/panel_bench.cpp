@@ -1,9 +1,12 @@
-// quorvel_panel_bench.exe: how long the panel takes to appear, and a document to open and close,
-// with 1,000 and 10,000 documents, through the editor stand-in with Quorvel.dll loaded.
+// quorvel_panel_bench.exe: how long the panel takes to appear, a document to open and close, and
+// a drop of a document and of a 100-node folder onto a folder (drag start, feedback, move,
+// check and save), with 1,000 and 10,000 documents, through the editor stand-in with
+// Quorvel.dll loaded.
 //
 //   quorvel_panel_bench.exe [--runs N] [--documents N]
 //
-// Each size gets a stored tree of folders holding the documents, a session naming all of them
+// Each size gets a stored tree of folders holding the documents (the second of them, "Big",
+// holding 99, the others 50), a session naming all of them
 // and the editor with all of them open, as after a restart. Prints one line per measurement with
 // the median and the slowest of the runs in milliseconds.
 #include <windows.h>
@@ -18,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "drag.h"
 #include "host.h"
 #include "settings_folder.h"
 #include "stored_files.h"
@@ -28,6 +32,7 @@ using nlohmann::json;
 namespace {
 
 constexpr int documentsPerFolder = 50;
+constexpr int bigFolderDocuments = 99;  // 100 nodes with the folder itself
 
 double nowMs() {
   static LARGE_INTEGER frequency = [] {
@@ -41,7 +46,7 @@ double nowMs() {
 }
 
 struct Figures {
-  std::vector<double> create, open, close;
+  std::vector<double> create, open, close, fileDrop, folderDrop;
 };
 
 void report(const char* what, int documents, std::vector<double> ms) {
@@ -51,7 +56,7 @@ void report(const char* what, int documents, std::vector<double> ms) {
 }
 
 // One editor start with the panel shown for the first time; then documents opened and closed.
-void runOnce(int documents, int openCloseRounds, Figures& figures) {
+void runOnce(int documents, int openCloseRounds, int dropRounds, Figures& figures) {
   SettingsFolder settings;
   std::vector<std::wstring> paths;
   paths.reserve(static_cast<std::size_t>(documents));
@@ -59,18 +64,24 @@ void runOnce(int documents, int openCloseRounds, Figures& figures) {
     paths.push_back(settings.createDocument(L"docs\\" + std::to_wstring(i / documentsPerFolder) +
                                             L"\\document " + std::to_wstring(i) + L".txt"));
   }
-  // Folder k holds documents k*50 .. k*50+49, numbered in pre-order.
+  // Folder 0 holds the first 50 documents, "Big" the next 99, each further folder the next 50;
+  // numbered in pre-order, every other folder expanded, Big collapsed.
   json folders = json::array();
   int order = 0;
-  for (int first = 0; first < documents; first += documentsPerFolder) {
+  int folderIndex = 0;
+  for (int first = 0; first < documents;) {
+    const bool big = folderIndex == 1;
+    const int size = big ? bigFolderDocuments : documentsPerFolder;
     json files = json::array();
     const int folderOrder = order++;
-    for (int i = first; i < std::min(documents, first + documentsPerFolder); ++i) {
+    for (int i = first; i < std::min(documents, first + size); ++i) {
       files.push_back(storedFile(paths[static_cast<std::size_t>(i)], order++));
     }
-    folders.push_back(storedFolder("Folder " + std::to_string(first / documentsPerFolder),
+    folders.push_back(storedFolder(big ? std::string("Big") : "Folder " + std::to_string(folderIndex),
                                    folderOrder, std::move(files), json::array(),
-                                   (first / documentsPerFolder) % 2 == 0));
+                                   !big && folderIndex % 2 == 0));
+    first += size;
+    ++folderIndex;
   }
   settings.writeStorageFile(storedRoot(json::array(), folders).dump(4));
   settings.writeSessionFile(sessionXml(std::vector<SessionDocument>(paths.begin(), paths.end())));
@@ -100,6 +111,36 @@ void runOnce(int documents, int openCloseRounds, Figures& figures) {
     figures.close.push_back(nowMs() - start);
   }
   host.pumpMessages();
+
+  // The last document of the expanded Folder 0 onto the middle of Folder 2, shown right below
+  // the collapsed Big; then Big itself onto Folder 2.
+  HWND tree = GetDlgItem(host.panel(), 1023);
+  const auto item = [tree](HTREEITEM from, UINT relation) {
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
+  };
+  const HTREEITEM folder0 = item(nullptr, TVGN_ROOT);
+  const HTREEITEM big = item(folder0, TVGN_NEXT);
+  const HTREEITEM folder2 = item(big, TVGN_NEXT);
+  for (int round = 0; round < dropRounds; ++round) {
+    HTREEITEM last = item(folder0, TVGN_CHILD);
+    for (HTREEITEM next = last; next != nullptr; next = item(next, TVGN_NEXT)) last = next;
+    SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(folder2));
+    SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(last));
+    start = nowMs();
+    dragAndDrop(tree, last, folder2, Spot::middle);
+    figures.fileDrop.push_back(nowMs() - start);
+  }
+  SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(folder2));
+  SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(big));
+  start = nowMs();
+  dragAndDrop(tree, big, folder2, Spot::middle);
+  figures.folderDrop.push_back(nowMs() - start);
+  if (item(folder2, TVGN_CHILD) == nullptr) {
+    std::fprintf(stderr, "the drops did not reach the folder\n");
+    std::exit(1);
+  }
+  host.pumpMessages();
 }
 
 }  // namespace
@@ -117,10 +158,12 @@ int main() {
 
   for (int documents : sizes) {
     Figures figures;
-    for (int run = 0; run < runs; ++run) runOnce(documents, 5, figures);
+    for (int run = 0; run < runs; ++run) runOnce(documents, 5, 3, figures);
     report("panel creation", documents, figures.create);
     report("document open", documents, figures.open);
     report("document close", documents, figures.close);
+    report("file drop", documents, figures.fileDrop);
+    report("100-node folder drop", documents, figures.folderDrop);
     std::fflush(stdout);
   }
   return 0;

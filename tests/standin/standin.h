@@ -59,6 +59,12 @@
 //                          buttons, owner, answer, scripted}, dialogs(), unscripted(), clear();
 //                          helpers windowText, controlText, setControlText, clickButton.
 //
+//   Mouse (drag.h)         itemTextRect, spotOf(tree, item, Spot::middle|top|bottom),
+//                          pressAndStartDrag (button down and a move: the tree view's own
+//                          TVN_BEGINDRAGW), sendBeginDrag (the notification built), moveTo /
+//                          moveOnto (SetCursorPos and the panel's WM_MOUSEMOVE), release
+//                          (WM_LBUTTONUP), dragAndDrop.
+//
 //   Program helpers        defaultPluginPath() (Quorvel.dll beside the program), besideProgram(name),
 //                          useUnmanagedWineWindows() + rerunThisProgram() (tests/windows/main.cpp).
 //
@@ -72,6 +78,7 @@
 
 #include "capture.h"
 #include "dialog_script.h"
+#include "drag.h"
 #include "fixture.h"
 #include "host.h"
 #include "settings_folder.h"

@@ -16,7 +16,6 @@
 #include "panel/win32/folder_commands.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/panel_font.h"
-#include "panel/win32/panel_seams.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
 #include "settings/config.h"

@@ -14,7 +14,7 @@
 #include "panel/win32/folder_commands.h"
 #include "panel/win32/open_document.h"
 #include "panel/win32/panel.h"
-#include "panel/win32/panel_seams.h"
+#include "panel/win32/drag_handlers.h"
 #include "panel/win32/panel_font.h"
 #include "panel/win32/panel_menus.h"
 #include "panel/win32/panel_state.h"
@@ -123,10 +123,11 @@ LRESULT onCustomDraw(HWND tree, NMTVCUSTOMDRAW& draw) {
   if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
   if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
   const auto item = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec);
-  const UINT state = static_cast<UINT>(SendMessageW(tree, TVM_GETITEMSTATE,
-                                                    reinterpret_cast<WPARAM>(item), TVIS_SELECTED));
-  const RowColours colours =
-      rowColours(treePanel.colours, (state & TVIS_SELECTED) != 0, item == treePanel.hotItem);
+  const UINT state = static_cast<UINT>(SendMessageW(
+      tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_SELECTED | TVIS_DROPHILITED));
+  // The item a drag would drop into shows like a selected one, as in the system's tree views.
+  const RowColours colours = rowColours(
+      treePanel.colours, (state & (TVIS_SELECTED | TVIS_DROPHILITED)) != 0, item == treePanel.hotItem);
   RECT row = draw.nmcd.rc;
   RECT client{};
   GetClientRect(tree, &client);
@@ -200,13 +201,17 @@ INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_COMMAND: return onPanelCommand(window, wParam, lParam);
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
-    case WM_CANCELMODE: return onPanelDragMessage(window, message, wParam, lParam);
+    case WM_CANCELMODE:
+    case WM_CAPTURECHANGED:
+    case WM_TIMER: return onPanelDragMessage(window, message, wParam, lParam);
     default: return FALSE;
   }
 }
 
 LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
   const WNDPROC previous = treePanel.previousTreeProc;
+  LRESULT keyResult = 0;
+  if (onTreeDragKey(tree, message, wParam, lParam, keyResult)) return keyResult;
   switch (message) {
     case WM_MOUSEMOVE:
       onTreeMouseMove(tree, lParam);

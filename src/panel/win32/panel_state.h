@@ -46,6 +46,10 @@ struct TreePanel {
 
 extern TreePanel treePanel;
 
+// Every item again, from the model, for a tree whose entries changed under the items. The
+// selections the tree view makes on the way are not the user's.
+void rebuildTreeItems(bool dark);
+
 // Makes the tree view the one the model's order changes go to (null: none).
 void attachTreeView(HWND tree);
 

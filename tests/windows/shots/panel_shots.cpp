@@ -3,7 +3,10 @@
 // (scripts/take-screenshots.sh).
 //
 //   panel_shots.exe [--dark] [--turkish] [--seconds N] [--scene panel|folders|report]
-//                   [--rename] [--menu file|folder|panel]
+//                   [--rename] [--menu file|folder|panel] [--drag]
+//
+// --drag leaves a drag of todo.txt in progress, the pointer just below README.md: the drag
+// image, the drop highlight and the insertion line.
 //
 //   panel      the sample tree (the default)
 //   folders    the same tree with the folder "src" collapsed, as the storage file remembers it
@@ -28,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "drag.h"
 #include "host.h"
 #include "settings_folder.h"
 #include "stored_files.h"
@@ -107,6 +111,7 @@ int main() {
   bool turkish = false;
   bool rename = false;
   std::wstring menu;
+  bool drag = false;
   int seconds = 0;
   std::wstring scene = L"panel";
   int count = 0;
@@ -116,6 +121,7 @@ int main() {
     if (std::wcscmp(args[i], L"--turkish") == 0) turkish = true;
     if (std::wcscmp(args[i], L"--rename") == 0) rename = true;
     if (std::wcscmp(args[i], L"--menu") == 0 && i + 1 < count) menu = args[++i];
+    if (std::wcscmp(args[i], L"--drag") == 0) drag = true;
     if (std::wcscmp(args[i], L"--seconds") == 0 && i + 1 < count) seconds = _wtoi(args[++i]);
     if (std::wcscmp(args[i], L"--scene") == 0 && i + 1 < count) scene = args[++i];
   }
@@ -201,6 +207,9 @@ int main() {
   SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row));
   SendMessageW(tree, WM_MOUSEMOVE, 0, MAKELPARAM(row.left + 4, (row.top + row.bottom) / 2));
 
+  if (drag && pressAndStartDrag(tree, findItem(tree, TVI_ROOT, L"todo.txt"))) {
+    moveOnto(tree, findItem(tree, TVI_ROOT, L"README.md"), Spot::bottom);
+  }
   printRect("panel", GetParent(panel));
   if (rename) {
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET,

@@ -1,0 +1,281 @@
+// The drag itself: its start from the tree view, the drop highlight and the insertion line that
+// follow the pointer, the scrolling and folder opening while the pointer rests, and the ends of
+// a drag that has no drop (Esc, a lost capture).
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "model/tree.h"
+#include "panel/win32/drag_state.h"
+#include "panel/win32/drag_handlers.h"
+#include "panel/win32/panel_state.h"
+#include "panel/win32/tree_items.h"
+
+namespace quorvel {
+
+DragState dragState;
+
+namespace {
+
+LinePaintObserver linePaintObserver;
+
+void tellObserver(LinePaint::Kind kind, const RECT& rect, COLORREF colour) {
+  if (linePaintObserver) linePaintObserver(LinePaint{kind, rect, colour});
+}
+
+// The tree view answers CLR_DEFAULT until the panel gives it colours; then the system's.
+COLORREF treeColour(HWND tree, UINT message, int systemColour) {
+  const auto colour = static_cast<COLORREF>(SendMessageW(tree, message, 0, 0));
+  return colour == CLR_DEFAULT ? GetSysColor(systemColour) : colour;
+}
+COLORREF textColour(HWND tree) { return treeColour(tree, TVM_GETTEXTCOLOR, COLOR_WINDOWTEXT); }
+COLORREF backgroundColour(HWND tree) { return treeColour(tree, TVM_GETBKCOLOR, COLOR_WINDOW); }
+
+// A solid rectangle with a one-pixel outline of the same colour, straight onto the tree view.
+void paintBox(HWND tree, const RECT& box, COLORREF colour) {
+  HDC dc = GetDC(tree);
+  if (dc == nullptr) return;
+  HPEN pen = CreatePen(PS_SOLID, 1, colour);
+  HBRUSH brush = CreateSolidBrush(colour);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  Rectangle(dc, box.left, box.top, box.right, box.bottom);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(brush);
+  DeleteObject(pen);
+  ReleaseDC(tree, dc);
+}
+
+RECT toRect(const Box& box) { return {box.left, box.top, box.right, box.bottom}; }
+Box toBox(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+
+bool textRect(HWND tree, HTREEITEM item, RECT& rect) {
+  std::memcpy(&rect, &item, sizeof(item));  // the message takes the item in the rectangle
+  return SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect)) != FALSE;
+}
+
+void setDropHighlight(HWND tree, HTREEITEM item) {
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(item));
+}
+
+void drawInsertionLine(HWND tree, HTREEITEM item, const RECT& text, LineEdge edge) {
+  const Box bar = insertionBar(toBox(text), edge);
+  const COLORREF colour = textColour(tree);
+  paintBox(tree, toRect(bar), colour);
+  tellObserver(LinePaint::draw, toRect(bar), colour);
+  InsertionLine& line = dragState.line;
+  line.item = item;
+  line.above = edge == LineEdge::above;
+  line.text = text;
+  line.visible = true;
+  line.y = bar.top;
+  line.left = bar.left;
+  line.right = bar.right;
+}
+
+bool isCollapsedFolderWithChildren(HWND tree, HTREEITEM item) {
+  if (!isFolderImage(readItem(tree, item).image)) return false;
+  const auto state = static_cast<UINT>(
+      SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED));
+  const bool hasChild = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD,
+                                     reinterpret_cast<LPARAM>(item)) != 0;
+  return (state & TVIS_EXPANDED) == 0 && hasChild;
+}
+
+void restHover(HTREEITEM folder) {
+  if (folder == dragState.hoverFolder) return;
+  dragState.hoverFolder = folder;
+  dragState.hoverSince = GetTickCount();
+}
+
+// WM_MOUSEMOVE of the panel while it holds the capture.
+INT_PTR onDragMouseMove(HWND tree) {
+  InsertionLine& line = dragState.line;
+  if (!dragState.isDragging || dragState.dragImage == nullptr) {
+    if (line.visible) {
+      OutputDebugStringA("Not dragging - clearing lingering line\n");
+      const RECT rest{line.left, line.y, line.right, line.y + 4};
+      const COLORREF colour = backgroundColour(tree);
+      paintBox(tree, rest, colour);
+      tellObserver(LinePaint::clearLingering, rest, colour);
+      line = InsertionLine{};
+    }
+    return FALSE;
+  }
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  ImageList_DragMove(cursor.x, cursor.y);
+  POINT pt = cursor;
+  ScreenToClient(tree, &pt);
+  TVHITTESTINFO hit{};
+  hit.pt = pt;
+  auto item = reinterpret_cast<HTREEITEM>(
+      SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  RECT client{};
+  GetClientRect(tree, &client);
+  const bool inside = pt.x >= 0 && pt.x < client.right && pt.y >= 0 && pt.y < client.bottom;
+  const bool onOther = item != nullptr && item != dragState.draggedItem;
+
+  // The drag image hides while the tree view paints under it, or it would leave its trail.
+  const HTREEITEM target = onOther ? item : nullptr;
+  LineEdge wanted = LineEdge::none;
+  RECT text{};
+  if (onOther && inside && textRect(tree, item, text)) wanted = lineEdgeAt(pt.y, toBox(text));
+  const bool lineStays = line.visible && wanted != LineEdge::none && line.item == item &&
+                         line.above == (wanted == LineEdge::above);
+  const bool changes = target != dragState.dropTarget || (line.visible && !lineStays) ||
+                       (wanted != LineEdge::none && !lineStays);
+  if (changes) ImageList_DragShowNolock(FALSE);
+  if (target != dragState.dropTarget) {
+    setDropHighlight(tree, target);
+    // Painted now, not at the next WM_PAINT, which would cover the line drawn below.
+    UpdateWindow(tree);
+  }
+  dragState.dropTarget = target;
+  if (line.visible && !lineStays) eraseInsertionLine(tree, false);
+  if (wanted != LineEdge::none && !lineStays) drawInsertionLine(tree, item, text, wanted);
+  if (changes) ImageList_DragShowNolock(TRUE);
+
+  const bool onMiddle = onOther && inside && wanted == LineEdge::none;
+  restHover(onMiddle && isCollapsedFolderWithChildren(tree, item) ? item : nullptr);
+  return TRUE;
+}
+
+INT_PTR onCancelMode(HWND tree) {
+  if (!dragState.line.visible) return FALSE;
+  OutputDebugStringA("WM_CANCELMODE\n");
+  eraseInsertionLine(tree, true);
+  return TRUE;
+}
+
+// Scrolling moves the drawn line with the items; it is taken away first and drawn again by the
+// feedback that follows.
+void scrollWhileDragging(HWND tree, WPARAM direction) {
+  ImageList_DragShowNolock(FALSE);
+  if (dragState.line.visible) eraseInsertionLine(tree, true);
+  SendMessageW(tree, WM_VSCROLL, direction, 0);
+  UpdateWindow(tree);
+  ImageList_DragShowNolock(TRUE);
+  onDragMouseMove(tree);
+}
+
+}  // namespace
+
+void setLinePaintObserver(LinePaintObserver observer) { linePaintObserver = std::move(observer); }
+
+void eraseInsertionLine(HWND tree, bool widenRight) {
+  InsertionLine& line = dragState.line;
+  if (!line.visible) return;
+  const Box bar{line.left, line.y, line.right, line.y + 4};
+  const RECT erase = toRect(lineEraseBox(bar, widenRight));
+  const COLORREF colour = backgroundColour(tree);
+  paintBox(tree, erase, colour);
+  tellObserver(LinePaint::erase, erase, colour);
+  InvalidateRect(tree, &erase, FALSE);
+  tellObserver(LinePaint::invalidate, erase, colour);
+  UpdateWindow(tree);
+  line = InsertionLine{};
+}
+
+void resetInsertionLine() { dragState.line = InsertionLine{}; }
+
+INT_PTR onTreeBeginDrag(HWND panel, const NMTREEVIEWW& drag) {
+  std::fputs("TVN_BEGINDRAG\n", stdout);
+  std::fflush(stdout);
+  HWND tree = drag.hdr.hwndFrom;
+  dragState.draggedItem = drag.itemNew.hItem;
+  auto image = reinterpret_cast<HIMAGELIST>(
+      SendMessageW(tree, TVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(drag.itemNew.hItem)));
+  dragState.dragImage = image;
+  if (image == nullptr) return FALSE;
+  POINT start = drag.ptDrag;
+  ClientToScreen(tree, &start);
+  ImageList_BeginDrag(image, 0, 0, 0);
+  ImageList_DragEnter(nullptr, start.x, start.y);
+  SetCapture(panel);
+  dragState.isDragging = true;
+  dragState.hoverFolder = nullptr;
+  TRACKMOUSEEVENT track{};
+  track.cbSize = sizeof(track);
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = tree;
+  TrackMouseEvent(&track);
+  SetTimer(panel, dragTimerId, dragTimerPeriod, nullptr);
+  return TRUE;
+}
+
+void cancelDrag(HWND panel) {
+  HWND tree = treePanel.tree;
+  const bool wasDragging = dragState.isDragging;
+  // Cleared first: giving the capture back sends WM_CAPTURECHANGED, which must find no drag.
+  dragState.isDragging = false;
+  KillTimer(panel, dragTimerId);
+  if (tree != nullptr && dragState.line.visible) eraseInsertionLine(tree, true);
+  if (dragState.dragImage != nullptr) {
+    ImageList_EndDrag();
+    ImageList_Destroy(dragState.dragImage);
+    dragState.dragImage = nullptr;
+  }
+  if (tree != nullptr) setDropHighlight(tree, nullptr);
+  if (wasDragging && GetCapture() == panel) ReleaseCapture();
+  dragState.draggedItem = nullptr;
+  dragState.dropTarget = nullptr;
+  dragState.hoverFolder = nullptr;
+}
+
+void onDragTimer(HWND panel) {
+  HWND tree = treePanel.tree;
+  if (!dragState.isDragging || tree == nullptr) {
+    KillTimer(panel, dragTimerId);
+    return;
+  }
+  POINT pt{};
+  GetCursorPos(&pt);
+  ScreenToClient(tree, &pt);
+  RECT client{};
+  GetClientRect(tree, &client);
+  const int band = static_cast<int>(SendMessageW(tree, TVM_GETITEMHEIGHT, 0, 0));
+  if (pt.x >= 0 && pt.x < client.right && pt.y >= 0 && pt.y < client.bottom) {
+    if (pt.y < band) {
+      scrollWhileDragging(tree, SB_LINEUP);
+    } else if (pt.y >= client.bottom - band) {
+      scrollWhileDragging(tree, SB_LINEDOWN);
+    }
+  }
+  HTREEITEM folder = dragState.hoverFolder;
+  if (folder == nullptr || GetTickCount() - dragState.hoverSince < hoverExpandDelay) return;
+  dragState.hoverFolder = nullptr;
+  ImageList_DragShowNolock(FALSE);
+  if (dragState.line.visible) eraseInsertionLine(tree, true);
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(folder));
+  // The tree view tells nothing of an expansion it was asked for; the model keeps it.
+  if (Coffer* opened = findFolderByOrder(vData.rootCoffer, itemOrder(folder))) opened->isExpanded = true;
+  UpdateWindow(tree);
+  ImageList_DragShowNolock(TRUE);
+}
+
+INT_PTR onPanelDragMessage(HWND panel, UINT message, WPARAM wParam, LPARAM) {
+  HWND tree = treePanel.tree;
+  if (tree == nullptr) return FALSE;
+  switch (message) {
+    case WM_MOUSEMOVE: return onDragMouseMove(tree);
+    case WM_LBUTTONUP: return dropDraggedItem(panel);
+    case WM_CANCELMODE: return onCancelMode(tree);
+    case WM_CAPTURECHANGED:
+      if (!dragState.isDragging) return FALSE;
+      cancelDrag(panel);
+      return TRUE;
+    case WM_TIMER:
+      if (wParam != dragTimerId) return FALSE;
+      onDragTimer(panel);
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
+}  // namespace quorvel
