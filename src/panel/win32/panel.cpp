@@ -201,19 +201,6 @@ void attachTreeView(HWND tree) {
   vData.treeView = tree != nullptr ? &treePanel.orders : nullptr;
 }
 
-void rebuildTreeItems(bool dark) {
-  HWND tree = treePanel.tree;
-  if (tree == nullptr) return;
-  const bool ready = vData.pluginReady;
-  vData.pluginReady = false;
-  SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-  treePanel.hotItem = nullptr;
-  for (VFile* file : allFiles(vData.rootCoffer)) file->treeItem = nullptr;
-  for (Coffer* folder : allFolders(vData.rootCoffer)) folder->treeItem = nullptr;
-  populateTree(dark);
-  vData.pluginReady = ready;
-}
-
 HWND panelWindow() { return treePanel.window; }
 
 void mergePanelWithEditor() {

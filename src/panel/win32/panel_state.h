@@ -57,10 +57,6 @@ void attachTreeView(HWND tree);
 void registerModelessPanel(HWND panel);
 void removeModelessPanel(HWND panel);
 
-// Every item again, from the model, for a tree whose entries changed under the items. The
-// selections the tree view makes on the way are not the user's.
-void rebuildTreeItems(bool dark);
-
 // Sizes the tree view to the panel's whole client area and repaints it at once; the last step
 // of layoutPanel and all of WM_SIZE.
 void fitTreeToPanel();
