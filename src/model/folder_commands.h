@@ -11,16 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "model/stale_order.h"
 #include "model/tree.h"
 
 namespace quorvel {
-
-// A restructuring found the tree's orders not as its items said (a stale order): the node it
-// had just placed could not be found again. Its text is what the user is shown.
-class StaleOrderError : public std::logic_error {
- public:
-  StaleOrderError() : std::logic_error("Bad optional access") {}
-};
 
 // The name without the spaces, tabs, carriage returns and line feeds at either end; white space
 // of other kinds, and everything inside the name, stays.

@@ -9,16 +9,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/stale_order.h"
 #include "model/tree.h"
 
 namespace quorvel {
-
-// A node that a move found at its start went missing half-way, or a move named a node that is
-// not there. The text is what the user is shown.
-class StaleOrderError : public std::runtime_error {
- public:
-  StaleOrderError() : std::runtime_error("Bad optional access") {}
-};
 
 // Where the re-created item goes among its new siblings.
 enum class InsertPlace { first, last, afterNode };
