@@ -50,6 +50,16 @@ TEST_F(Menus, ARightClickOpensTheFileMenuAndItsCloseClosesTheEntrysDocument) {
   POINT screen = at;
   ClientToScreen(tree, &screen);
   SetCursorPos(screen.x, screen.y);
+  // The tree view hit-tests where the pointer is when the click is read: wait until the
+  // system (and the X server behind Wine) has the pointer there.
+  ASSERT_TRUE(waitFor(
+      [&] {
+        POINT now{};
+        GetCursorPos(&now);
+        if (now.x != screen.x || now.y != screen.y) SetCursorPos(screen.x, screen.y);
+        return now.x == screen.x && now.y == screen.y;
+      },
+      Milliseconds(5000)));
   PostMessageW(tree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
   PostMessageW(tree, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
 
