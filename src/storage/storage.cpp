@@ -2,6 +2,7 @@
 
 #include "host/log.h"
 #include "host/platform.h"
+#include "host/save_notice.h"
 #include "storage/storage_format.h"
 
 #include <cmath>
@@ -43,6 +44,8 @@ using nlohmann::json;
 // The file loadStoredTree found damaged and whose copy the next save still owes. Tied to the path
 // so that a later change of storagePath does not copy an unrelated file.
 std::string damagedFileAwaitingCopy;
+// One notice for the run, whether the copy or the save itself keeps failing.
+SaveFailureNotice saveNotice;
 
 enum class FileState { absent, empty, unreadable, present };
 
@@ -190,6 +193,7 @@ bool keepDamagedFile() {
   std::string error;
   if (!fileSystem().copyFile(storagePath, copy, error)) {
     debugLog("Could not keep a copy of the damaged storage file, not saving: [{}] {}", copy, error);
+    saveNotice.failed(saveTexts::title, saveTexts::damagedNotKept(storagePath, copy, error));
     return false;
   }
   debugLog("Kept a copy of the damaged storage file: [{}]", copy);
@@ -253,6 +257,8 @@ std::string storageText(const Coffer& folder) {
 StoredTree loadStoredTree() {
   StoredTree stored;
   damagedFileAwaitingCopy.clear();
+  saveNotice.reset();
+  if (!storagePath.empty()) removeLeftoverTemporary(storagePath);
   std::string bytes;
   switch (readStoredBytes(bytes)) {
     case FileState::absent:
@@ -291,6 +297,7 @@ void saveTree() {
   std::string error;
   if (!fileSystem().replaceFile(storagePath, bytes, error)) {
     debugLog("Failed to save the tree: [{}] {}", storagePath, error);
+    saveNotice.failed(saveTexts::title, saveTexts::treeNotSaved(storagePath, error));
   }
 }
 

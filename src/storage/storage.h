@@ -54,12 +54,15 @@ struct StoredTree {
   bool damaged = false;
 };
 
-// Reads storagePath for the panel's creation and logs what was damaged.
+// Reads storagePath for the panel's creation and logs what was damaged. A temporary file that an
+// interrupted save left beside it is removed unread.
 StoredTree loadStoredTree();
 
 // Sorts vData.rootCoffer and writes it to storagePath through fileSystem().replaceFile, so a
 // failed write leaves the previous file intact; the failure is logged. Before the first save over
-// a damaged file, a copy of that file is kept; when the copy cannot be made the save is skipped.
+// a damaged file, a copy of that file is kept; when the copy cannot be made the save is skipped
+// and the copy tried again at the next save. The first failure of either kind in a run (since
+// loadStoredTree) is told to the user in a warning.
 void saveTree();
 
 }  // namespace quorvel
