@@ -87,7 +87,15 @@ void anonymizeTree(Coffer& tree) {
 }
 
 std::string treeDisplayText(const Coffer& tree) {
-  return treeToDocument(anonymisedSortedCopy(tree)).dump(0);
+  // A multi-line edit box breaks lines at CR LF only; with bare LF the tree is one long line.
+  const std::string text = treeToDocument(anonymisedSortedCopy(tree)).dump(0);
+  std::string shown;
+  shown.reserve(text.size() + text.size() / 8);
+  for (const char c : text) {
+    if (c == '\n') shown += '\r';
+    shown += c;
+  }
+  return shown;
 }
 
 std::string reportText(const std::string& versionText, ReportCompressor& compressor) {
