@@ -23,12 +23,13 @@ HWND panelTreeView();
 // Sizes the panel after the host window and its tree view to the panel's client area.
 void layoutPanel();
 
-// The panel's own dialog procedure; the system reaches it through guardedPanelProc.
+// The panel's own dialog procedure; the system reaches it through guardedDialogProc.
 INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The tree view's window procedure while the panel exists: the hot item, and the host's
-// next-tab and previous-tab commands swallowed.
-LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam);
+// The tree view's subclass while the panel exists (through guardedSubclassProc): the hot item,
+// and the host's next-tab and previous-tab commands swallowed.
+LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam,
+                                  UINT_PTR id, DWORD_PTR data);
 
 // Writes the localised "IDM_PLUGIN_TITLE" into the registered title buffer and tells the host.
 void refreshDockingTitle(HWND panel);

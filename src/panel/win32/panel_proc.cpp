@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "host/log.h"
+#include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "panel/win32/open_document.h"
 #include "panel/win32/panel.h"
@@ -72,11 +73,10 @@ void onTreeMouseMove(HWND tree, LPARAM lParam) {
 INT_PTR onInitDialog(HWND panel) {
   HWND tree = GetDlgItem(panel, IDC_TREE_VIEW);
   treePanel.tree = tree;
-  treePanel.previousTreeProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&treeSubclassProc)));
+  addGuardedSubclass<treeSubclassProc>(tree, treeSubclassId);
   SetWindowTheme(tree, L"", L"");
   buildMenus(panel);
-  createItemImages(tree);
+  treePanel.images.reset(createItemImages(tree));
   SendMessageW(tree, TVM_SETITEMHEIGHT, itemHeight, 0);
   SendMessageW(tree, TVM_SETINDENT, itemIndent, 0);
   resetInsertionLine();
@@ -198,8 +198,8 @@ INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
   }
 }
 
-LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
-  const WNDPROC previous = treePanel.previousTreeProc;
+LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR) {
   switch (message) {
     case WM_MOUSEMOVE:
       onTreeMouseMove(tree, lParam);
@@ -222,19 +222,24 @@ LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM
       }
       break;
     }
-    case WM_NCDESTROY:
+    case WM_NCDESTROY: {
       // The editor took the window down (at unload): nothing may reach it any more.
-      SetWindowLongPtrW(tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+      removeGuardedSubclass<treeSubclassProc>(tree, treeSubclassId);
       treePanel.hotItem = nullptr;
+      const LRESULT result = DefSubclassProc(tree, message, wParam, lParam);
       if (treePanel.tree == tree) {
         attachTreeView(nullptr);
         treePanel.tree = nullptr;
         treePanel.window = nullptr;
+        // The tree view only borrowed the list; it goes with the window, while the common
+        // controls are still there to free it.
+        treePanel.images.reset(nullptr);
       }
-      break;
+      return result;
+    }
     default: break;
   }
-  return CallWindowProcW(previous, tree, message, wParam, lParam);
+  return DefSubclassProc(tree, message, wParam, lParam);
 }
 
 void applyEditorColours() {

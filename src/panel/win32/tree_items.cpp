@@ -13,20 +13,6 @@
 namespace quorvel {
 namespace {
 
-// Owns the image list for the plugin's lifetime; the tree view only borrows it.
-class ImageListOwner {
- public:
-  ~ImageListOwner() { reset(nullptr); }
-  void reset(HIMAGELIST list) {
-    if (list_ != nullptr) ImageList_Destroy(list_);
-    list_ = list;
-  }
-
- private:
-  HIMAGELIST list_ = nullptr;
-};
-
-ImageListOwner imageList;
 std::array<int, iconCount> iconIndices = {-1, -1, -1, -1, -1, -1, -1, -1};
 
 // The module's icons in icon-id order; 0 stands for the system's application icon.
@@ -126,16 +112,16 @@ int iconIndex(int iconId) {
   return iconIndices[static_cast<std::size_t>(iconId)];
 }
 
-void createItemImages(HWND tree) {
+HIMAGELIST createItemImages(HWND tree) {
   HIMAGELIST list = ImageList_Create(imageSize, imageSize, ILC_COLOR32 | ILC_MASK, 2, 2);
   for (int id = 0; id < iconCount; ++id) {
     HICON icon = loadItemIcon(iconResources[static_cast<std::size_t>(id)]);
     iconIndices[static_cast<std::size_t>(id)] = ImageList_ReplaceIcon(list, -1, icon);
     if (icon != nullptr && id != iconApplication) DestroyIcon(icon);
   }
-  imageList.reset(list);
   SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(list));
   SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(list));
+  return list;
 }
 
 int fileIconId(const VFile& file, bool dark) {

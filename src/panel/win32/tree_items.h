@@ -41,8 +41,8 @@ inline constexpr std::size_t itemLabelLimit = 255;
 int iconIndex(int iconId);
 
 // Makes the image list with the eight icons in icon-id order and gives it to the tree view as
-// its normal and its state image list.
-void createItemImages(HWND tree);
+// its normal and its state image list. The caller owns the list, the tree view borrows it.
+HIMAGELIST createItemImages(HWND tree);
 
 // The icon id of a file item: read-only first (5 dark, 6 light), then edited (4), else 3 dark,
 // 2 light. The save-point state is not part of it (the refresh of a file item adds that).
