@@ -114,9 +114,8 @@ void DocumentSync::addTwin(const VFile& existing, bool dark) {
 
 void DocumentSync::selectEntry(TreeItem item) {
   if (items_.selectedItem() == item) return;
-  syncSelecting_ = true;
+  const SyncSelecting selecting(syncSelecting_);
   items_.selectItem(item);
-  syncSelecting_ = false;
 }
 
 void DocumentSync::removeClosedFile(BufferId buffer, int view) {
@@ -136,9 +135,10 @@ void DocumentSync::removeEntry(VFile& entry) {
   // Deleting the selected item makes the tree view select another one by itself; that is no
   // choice of the user's and must not activate a third document.
   const bool wasSelected = items_.selectedItem() == entry.treeItem;
-  if (wasSelected) syncSelecting_ = true;
-  items_.deleteItem(entry.treeItem);
-  if (wasSelected) syncSelecting_ = false;
+  {
+    const SyncSelecting selecting(syncSelecting_, wasSelected);
+    items_.deleteItem(entry.treeItem);
+  }
   const std::int32_t order = entry.order;
   Coffer* holder = folderHoldingFile(root, &entry);
   removeFilesWithOrder(*holder, order);

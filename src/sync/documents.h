@@ -67,6 +67,24 @@ inline constexpr const char* fileRenamedRaw = "File renamed and tree panel updat
 // keeps is the editor's own placeholder. The document the current view shows is active.
 std::vector<OpenDocument> openDocuments(EditorDocuments& editor);
 
+// Marks a selection made by the plugin itself (not by the user) for as long as it lives, so that
+// the flag cannot stay set when the selection throws.
+class SyncSelecting {
+ public:
+  explicit SyncSelecting(bool& flag, bool active = true) : flag_(flag), active_(active) {
+    if (active_) flag_ = true;
+  }
+  ~SyncSelecting() {
+    if (active_) flag_ = false;
+  }
+  SyncSelecting(const SyncSelecting&) = delete;
+  SyncSelecting& operator=(const SyncSelecting&) = delete;
+
+ private:
+  bool& flag_;
+  bool active_;
+};
+
 // Works on vData. currentView and syncSelecting are the process-wide values the panel reads.
 class DocumentSync {
  public:

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace quorvel::test {
 namespace {
 
@@ -85,6 +87,17 @@ TEST_F(SyncTest, ActivatingAKnownDocumentSelectsItsEntryUnderTheSyncFlag) {
   sync.syncActiveDocument(0, 0);  // 0 stands for the editor's current buffer
   EXPECT_EQ(items.selected, FakeItems::id(vData.rootCoffer.fileList[1].treeItem));
   EXPECT_EQ(saves(), 0u);
+}
+
+// A selection of ours that fails must not leave the flag set: the user's next click would then be
+// taken for ours and swallowed.
+TEST_F(SyncTest, AFailedSelectionOfOurOwnClearsTheSyncFlag) {
+  const BufferId a = editor.open("C:\\a.txt");
+  addEntry("C:\\a.txt", a);
+  items.populate(vData.rootCoffer);
+  items.failSelections = true;
+  EXPECT_THROW(sync.syncActiveDocument(a, 0), std::runtime_error);
+  EXPECT_FALSE(syncSelecting);
 }
 
 TEST_F(SyncTest, ASelectionOfOurOwnStillPendingSwallowsTheNextActivation) {

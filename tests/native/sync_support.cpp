@@ -1,5 +1,7 @@
 #include "sync_support.h"
 
+#include <stdexcept>
+
 #include "host/log.h"
 #include "storage/storage.h"
 #include "sync/marks.h"
@@ -137,6 +139,7 @@ void FakeItems::deleteItem(TreeItem handle) {
 TreeItem FakeItems::selectedItem() { return handleOf(selected); }
 
 void FakeItems::selectItem(TreeItem handle) {
+  if (failSelections) throw std::runtime_error("selection failed");
   selected = id(handle);
   selections.push_back(selected);
   selectedWhileSyncing.push_back(syncSelecting_);

@@ -26,24 +26,6 @@ namespace {
 constexpr int itemHeight = 20;
 constexpr int itemIndent = 18;
 
-// The light theme's row colours; the dark ones are mixed from the editor's background so that
-// the editor's light text stays readable on them.
-constexpr COLORREF selectedBackground = RGB(152, 178, 227);
-constexpr COLORREF selectedText = RGB(255, 255, 255);
-constexpr COLORREF hotBackground = RGB(200, 220, 255);
-constexpr COLORREF darkSelectedBackground = RGB(38, 79, 139);
-
-int brightness(COLORREF colour) {
-  return (GetRValue(colour) * 299 + GetGValue(colour) * 587 + GetBValue(colour) * 114) / 1000;
-}
-
-// share/256 of over laid on base.
-COLORREF mix(COLORREF base, COLORREF over, int share) {
-  auto channel = [share](int a, int b) { return (a * (256 - share) + b * share) / 256; };
-  return RGB(channel(GetRValue(base), GetRValue(over)), channel(GetGValue(base), GetGValue(over)),
-             channel(GetBValue(base), GetBValue(over)));
-}
-
 void invalidateRow(HWND tree, HTREEITEM item) {
   if (item == nullptr) return;
   RECT row{};
@@ -129,9 +111,9 @@ LRESULT onCustomDraw(HWND tree, NMTVCUSTOMDRAW& draw) {
   GetClientRect(tree, &client);
   row.left = client.left;
   row.right = client.right;
-  HBRUSH brush = CreateSolidBrush(colours.background);
-  FillRect(draw.nmcd.hdc, &row, brush);
-  DeleteObject(brush);
+  // The DC's own brush: nothing to create and delete for every row of every paint.
+  SetDCBrushColor(draw.nmcd.hdc, colours.background);
+  FillRect(draw.nmcd.hdc, &row, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
   draw.clrText = colours.text;
   draw.clrTextBk = colours.background;
   return CDRF_NEWFONT;
@@ -245,21 +227,12 @@ LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM
 void applyEditorColours() {
   HWND view = viewWindow(currentScintillaView());
   treePanel.colours.background =
-      static_cast<COLORREF>(SendMessageW(view, npp::SCI_STYLEGETBACK, npp::STYLE_DEFAULT, 0));
+      static_cast<Colour>(SendMessageW(view, npp::SCI_STYLEGETBACK, npp::STYLE_DEFAULT, 0));
   treePanel.colours.text =
-      static_cast<COLORREF>(SendMessageW(view, npp::SCI_STYLEGETFORE, npp::STYLE_DEFAULT, 0));
+      static_cast<Colour>(SendMessageW(view, npp::SCI_STYLEGETFORE, npp::STYLE_DEFAULT, 0));
   if (treePanel.tree == nullptr) return;
   SendMessageW(treePanel.tree, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(treePanel.colours.background));
   SendMessageW(treePanel.tree, TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(treePanel.colours.text));
-}
-
-RowColours rowColours(const EditorColours& editor, bool selected, bool hot) {
-  const bool dark = brightness(editor.background) < 128;
-  if (selected) return {selectedText, dark ? darkSelectedBackground : selectedBackground};
-  if (hot) {
-    return {editor.text, dark ? mix(editor.background, selectedBackground, 64) : hotBackground};
-  }
-  return {editor.text, editor.background};
 }
 
 }  // namespace quorvel

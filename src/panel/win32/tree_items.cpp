@@ -27,7 +27,6 @@ static_assert(iconFileLight == fileIcons::plainLight && iconFileDark == fileIcon
 
 constexpr int imageSize = 16;
 constexpr std::size_t readBufferSize = 256;
-constexpr wchar_t ellipsis = L'\u2026';
 
 // The icons are drawn at 16 x 16 only; asking for that size keeps them pixel for pixel, where
 // LoadIconW would blow them up to the large icon size first and the list would shrink them back.
@@ -40,7 +39,17 @@ HICON loadItemIcon(int resource) {
                                        imageSize, imageSize, LR_DEFAULTCOLOR));
 }
 
-bool isHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+// Holds the window's drawing back while it lives, and lets it draw again on every way out.
+class RedrawHeld {
+ public:
+  explicit RedrawHeld(HWND window) : window_(window) { SendMessageW(window_, WM_SETREDRAW, FALSE, 0); }
+  ~RedrawHeld() { SendMessageW(window_, WM_SETREDRAW, TRUE, 0); }
+  RedrawHeld(const RedrawHeld&) = delete;
+  RedrawHeld& operator=(const RedrawHeld&) = delete;
+
+ private:
+  HWND window_;
+};
 
 LPARAM orderParam(std::int32_t order) { return static_cast<LPARAM>(order); }  // sign-extended
 
@@ -129,13 +138,11 @@ int fileIconId(const VFile& file, bool dark) {
 }
 
 std::wstring itemLabel(std::string_view name) {
-  std::wstring label = toWide(name);
-  if (label.size() <= itemLabelLimit) return label;
-  std::size_t kept = itemLabelLimit - 1;  // room for the ellipsis
-  if (isHighSurrogate(label[kept - 1])) --kept;
-  label.resize(kept);
-  label += ellipsis;
-  return label;
+  static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 on Windows");
+  const std::wstring wide = toWide(name);
+  if (wide.size() <= itemLabelLimit) return wide;
+  const std::u16string cut = cutItemLabel(std::u16string(wide.begin(), wide.end()));
+  return std::wstring(cut.begin(), cut.end());
 }
 
 void populateTree(bool dark) {
@@ -143,9 +150,10 @@ void populateTree(bool dark) {
   if (tree == nullptr) return;
   // Thousands of items go in at once: the tree view lays itself out and paints once at the end
   // rather than after every insertion.
-  SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
-  buildItems(tree, dark);
-  SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
+  {
+    const RedrawHeld held(tree);
+    buildItems(tree, dark);
+  }
   // Scrolling needs the layout that was held back: the selected entry is brought into view again.
   const LRESULT selected = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
   if (selected != 0) SendMessageW(tree, TVM_ENSUREVISIBLE, 0, selected);
