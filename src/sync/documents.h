@@ -94,7 +94,9 @@ class DocumentSync {
 
   // Adds the buffer at the end of the root when the tree lacks it, makes the twin entry of a
   // document just cloned into view, and selects the document's entry. Buffer 0: the current one.
-  void syncActiveDocument(BufferId buffer, int view);
+  // opened: the document has just been opened (NPPN_FILEOPENED), so it is no placeholder even
+  // when it is the second view's only tab.
+  void syncActiveDocument(BufferId buffer, int view, bool opened = false);
   // Removes the entry of the buffer in view, closing its order gap.
   void removeClosedFile(BufferId buffer, int view);
   // Follows the editor's new path of the buffer (its first entry only).
@@ -115,6 +117,9 @@ class DocumentSync {
   void onSavePoint(BufferId idFrom, bool reached, int sourceView);
   // NPPN_FILESAVED: both view entries take the saved path and lose their marks.
   void onFileSaved(BufferId buffer);
+  // NPPN_READONLYCHANGED: both view entries take the editor's read-only state; saved when it
+  // changed.
+  void onReadOnlyChanged(BufferId buffer, bool readOnly);
 
  private:
   void selectEntry(TreeItem item);

@@ -53,4 +53,18 @@ void DocumentSync::onFileSaved(BufferId buffer) {
   saveTree();
 }
 
+void DocumentSync::onReadOnlyChanged(BufferId buffer, bool readOnly) {
+  if (!vData.pluginReady) return;
+  bool changed = false;
+  for (int view = 0; view <= 1; ++view) {
+    VFile* entry = findFileByBufferIdAndView(vData.rootCoffer, buffer, view);
+    if (entry == nullptr) continue;
+    changed = changed || entry->isReadOnly != readOnly;
+    entry->isReadOnly = readOnly;
+    refreshFileItem(buffer, view);
+  }
+  // The editor sends it again with the same value at every change of a document's state.
+  if (changed) saveTree();
+}
+
 }  // namespace quorvel

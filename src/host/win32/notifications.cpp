@@ -50,7 +50,7 @@ void onReady(Buffer buffer) {
 void onFileOpened(Buffer buffer) {
   fileOpening = false;
   const int view = currentScintillaView();
-  syncActiveDocument(buffer, view);
+  syncActiveDocument(buffer, view, true);
   dropReplacedEntries(buffer, view);
 }
 
@@ -135,6 +135,11 @@ void dispatchScintillaNotification(const npp::SCNotification& notification, HWND
 void dispatch(const npp::SCNotification& notification) {
   if (notification.code == npp::NPPN_GLOBALMODIFIED) {
     onGlobalModified(notification);
+    return;
+  }
+  // Comes from the buffer, not from a window: the read-only mark follows the editor's toggle.
+  if (notification.code == npp::NPPN_READONLYCHANGED) {
+    onReadOnlyChanged(reinterpret_cast<Buffer>(notification.hwndFrom), (notification.idFrom & 1) != 0);
     return;
   }
   const auto source = static_cast<HWND>(notification.hwndFrom);
