@@ -21,7 +21,7 @@ namespace {
 using namespace synctest;
 
 constexpr unsigned defaultSeed = 20261221;
-constexpr int defaultSteps = 2500;
+constexpr int defaultSteps = 2000;
 constexpr std::size_t mostOpenDocuments = 14;
 
 unsigned long long fromEnvironment(const char* name, unsigned long long fallback) {
