@@ -23,15 +23,6 @@ const std::string configFolder = "C:\\Users\\u\\AppData\\Roaming\\Notepad++\\plu
 const std::string configPath = configFolder + "\\Quorvel.json";
 const std::string treePath = configFolder + "\\Quorvel\\Coffers-storage.json";
 
-std::string withCrLf(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 // The configuration file as the plugin writes it with a given font size.
 std::string configText(int fontSize) {
   return "{\n"

@@ -20,15 +20,6 @@ const std::string path = "C:\\Users\\u\\AppData\\Roaming\\Notepad++\\plugins\\co
                          "Coffers-storage.json";
 const std::string badPath = path + ".bad";
 
-std::string withCrLf(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 // The stored form of a tree with one document at the top level and one folder holding another.
 const std::string exampleText = withCrLf(R"({
     "fileList": [
