@@ -1,4 +1,5 @@
 #include "storage/storage.h"
+#include "library_storage_reader.h"
 
 #include "host/platform.h"
 #include "model_support.h"
@@ -130,7 +131,7 @@ TEST_F(Storage, SaveSortsTheTreeFirst) {
   vData.rootCoffer.order = -1;
   saveTree();
   EXPECT_EQ(root(), "f0 f3 F1[f2]");
-  const Coffer stored = treeFromDocument(json::parse(files.textOf(path)));
+  const Coffer stored = libraryTreeFromDocument(json::parse(files.textOf(path)));
   EXPECT_EQ(describeTree(stored), "f0 f3 F1[f2]");
 }
 
@@ -199,7 +200,7 @@ TEST_F(Storage, MissingEmptyAndUnparsableFilesGiveAnEmptyTree) {
     SCOPED_TRACE(c.name);
     files.files.clear();
     if (c.text != nullptr) files.put(path, c.text);
-    EXPECT_EQ(readStorageDocument(), json::parse(c.document));
+    EXPECT_EQ(libraryStorageDocument(), json::parse(c.document));
     const StoredTree stored = loadStoredTree();
     EXPECT_EQ(stored.damaged, c.damaged);
     EXPECT_EQ(describeTree(stored.tree), "");
@@ -242,7 +243,7 @@ TEST_F(Storage, MembersOfTheWrongTypeAreTakenAsAbsent) {
     files.files.clear();
     log.lines.clear();
     int wrongTyped = -1;
-    EXPECT_NO_THROW(treeFromDocument(json::parse(c.text), &wrongTyped));
+    EXPECT_NO_THROW(libraryTreeFromDocument(json::parse(c.text), &wrongTyped));
     EXPECT_EQ(wrongTyped, c.wrongTyped);
     const StoredTree stored = load(c.text);
     EXPECT_EQ(describeTree(stored.tree), c.expected);
@@ -337,7 +338,7 @@ TEST_F(Storage, NothingIsWrittenBeforeThePathIsSet) {
   EXPECT_TRUE(files.replaced.empty());
   EXPECT_TRUE(files.files.empty());
   EXPECT_EQ(root(), "f0 f1");
-  EXPECT_EQ(readStorageDocument(), json::object());
+  EXPECT_EQ(libraryStorageDocument(), json::object());
   EXPECT_FALSE(loadStoredTree().damaged);
 }
 

@@ -1,4 +1,5 @@
 #include "sync_support.h"
+#include "library_storage_reader.h"
 
 #include <stdexcept>
 
@@ -285,7 +286,7 @@ void SyncTest::expectConsistent() {
 Coffer SyncTest::stored() const {
   const auto bytes = files.bytesOf(testStoragePath);
   if (!bytes) return {};
-  return treeFromDocument(nlohmann::json::parse(*bytes));
+  return libraryTreeFromDocument(nlohmann::json::parse(*bytes));
 }
 
 }  // namespace quorvel::test
