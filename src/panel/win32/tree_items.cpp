@@ -1,11 +1,12 @@
 #include "panel/win32/tree_items.h"
 
 #include <array>
-#include <unordered_map>
+#include <optional>
 
 #include "host/log.h"
 #include "host/win32/host_context.h"
 #include "host/win32/text.h"
+#include "panel/item_walk.h"
 #include "panel/win32/panel.h"
 #include "resources/resource_ids.h"
 #include "sync/marks.h"
@@ -53,28 +54,6 @@ class RedrawHeld {
 
 LPARAM orderParam(std::int32_t order) { return static_cast<LPARAM>(order); }  // sign-extended
 
-// A folder's direct children by order, the first in list order winning, so that building a
-// large tree does not rescan the lists for every number.
-struct ChildIndex {
-  std::unordered_map<std::int32_t, VFile*> files;
-  std::unordered_map<std::int32_t, Coffer*> folders;
-
-  explicit ChildIndex(Coffer& folder) {
-    files.reserve(folder.fileList.size());
-    folders.reserve(folder.folderList.size());
-    for (VFile& file : folder.fileList) files.try_emplace(file.order, &file);
-    for (Coffer& sub : folder.folderList) folders.try_emplace(sub.order, &sub);
-  }
-  VFile* file(std::int32_t order) const {
-    auto found = files.find(order);
-    return found == files.end() ? nullptr : found->second;
-  }
-  Coffer* folder(std::int32_t order) const {
-    auto found = folders.find(order);
-    return found == folders.end() ? nullptr : found->second;
-  }
-};
-
 HTREEITEM insertItem(HWND tree, HTREEITEM parent, HTREEITEM after, TVITEMW item) {
   TVINSERTSTRUCTW insert{};
   insert.hParent = parent;
@@ -96,23 +75,55 @@ bool readTreeItem(HWND tree, HTREEITEM item, UINT mask, TVITEMW& read) {
   return item != nullptr && SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
 }
 
-void buildItems(HWND tree, bool dark) {
-  Coffer& root = vData.rootCoffer;
-  const std::int32_t last = maxOrder(root);
-  const ChildIndex children(root);
-  std::int32_t counter = 0;
-  while (counter <= last) {
-    // The root's own files come before its folders, as findChildByOrder has it.
-    if (VFile* file = children.file(counter)) {
-      insertFileItem(*file, tree, TVI_ROOT, dark, TVI_LAST);
-      ++counter;
-    } else if (Coffer* folder = children.folder(counter)) {
-      insertFolderItems(*folder, tree, TVI_ROOT, &counter, TVI_LAST);
-    } else {
-      ++counter;  // a gap, or a node deeper down, which gets no item
+HTREEITEM parentHandle(TreeItem parent) { return parent == nullptr ? TVI_ROOT : toItem(parent); }
+HTREEITEM afterHandle(TreeItem after) { return after == nullptr ? TVI_LAST : toItem(after); }
+
+// The items the walk asks for, made in the panel's tree view.
+class TreeViewBuilder final : public ItemBuilder {
+ public:
+  TreeViewBuilder(HWND tree, bool topLevelDark) : tree_(tree), topLevelDark_(topLevelDark) {}
+
+  TreeItem addFile(VFile& file, TreeItem parent, TreeItem after) override {
+    const bool dark = parent == nullptr ? topLevelDark_ : folderContentsDark();
+    return toTreeItem(insertFileItem(file, tree_, parentHandle(parent), dark, afterHandle(after)));
+  }
+
+  TreeItem addFolder(Coffer& folder, TreeItem parent, TreeItem after) override {
+    folder.treeItem = nullptr;
+    std::wstring label = itemLabel(folder.name);
+    TVITEMW item{};
+    item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
+    item.pszText = label.data();
+    item.iImage = iconIndex(iconFolder);
+    item.iSelectedImage = item.iImage;
+    item.lParam = orderParam(folder.order);
+    HTREEITEM own = insertItem(tree_, parentHandle(parent), afterHandle(after), item);
+    SendMessageW(tree_, TVM_EXPAND, folder.isExpanded ? TVE_EXPAND : TVE_COLLAPSE,
+                 reinterpret_cast<LPARAM>(own));
+    folder.treeItem = toTreeItem(own);
+    return folder.treeItem;
+  }
+
+  // The tree view does not expand an item that has no children yet, so the expansion sent at
+  // its insertion is lost on a panel built after the editor's start; now that the children
+  // exist it holds.
+  void folderFilled(Coffer& folder, TreeItem item, bool hasChildren) override {
+    if (folder.isExpanded && hasChildren) {
+      SendMessageW(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(toItem(item)));
     }
   }
-}
+
+ private:
+  // The documents inside folders ask the editor for the theme, once per build.
+  bool folderContentsDark() {
+    if (!folderContentsDark_) folderContentsDark_ = sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0;
+    return *folderContentsDark_;
+  }
+
+  HWND tree_;
+  bool topLevelDark_;
+  std::optional<bool> folderContentsDark_;
+};
 
 }  // namespace
 
@@ -152,7 +163,8 @@ void populateTree(bool dark) {
   // rather than after every insertion.
   {
     const RedrawHeld held(tree);
-    buildItems(tree, dark);
+    TreeViewBuilder builder(tree, dark);
+    buildTreeItems(vData.rootCoffer, builder);
   }
   // Scrolling needs the layout that was held back: the selected entry is brought into view again.
   const LRESULT selected = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
@@ -185,56 +197,10 @@ HTREEITEM insertFileItem(VFile& file, HWND tree, HTREEITEM parent, bool dark, HT
 
 HTREEITEM insertFolderItems(Coffer& folder, HWND tree, HTREEITEM parent, std::int32_t* counter,
                             HTREEITEM after) {
-  folder.treeItem = nullptr;
-  std::wstring label = itemLabel(folder.name);
-  TVITEMW item{};
-  item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
-  item.pszText = label.data();
-  item.iImage = iconIndex(iconFolder);
-  item.iSelectedImage = item.iImage;
-  item.lParam = orderParam(folder.order);
-  HTREEITEM own = insertItem(tree, parent, after, item);
-  SendMessageW(tree, TVM_EXPAND, folder.isExpanded ? TVE_EXPAND : TVE_COLLAPSE,
-               reinterpret_cast<LPARAM>(own));
-  folder.treeItem = toTreeItem(own);
-
-  ++*counter;
-  const bool dark = sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0;
-  const std::int32_t last = maxOrder(folder);
-  const ChildIndex children(folder);
-  HTREEITEM previous = own;
-  while (*counter <= last) {
-    const std::int32_t order = *counter;
-    VFile* file = children.file(order);
-    if (file == nullptr) {
-      // An inconsistent tree: a document that lies deeper shows at the level its order falls.
-      for (Coffer& sub : folder.folderList) {
-        if ((file = findFileByOrder(sub, order)) != nullptr) break;
-      }
-    }
-    if (file != nullptr) {
-      previous = insertFileItem(*file, tree, own, dark, previous);
-      ++*counter;
-      continue;
-    }
-    Coffer* sub = children.folder(order);
-    if (sub == nullptr) {
-      for (Coffer& candidate : folder.folderList) {
-        if ((sub = findFolderByOrder(candidate, order)) != nullptr) break;
-      }
-    }
-    if (sub != nullptr) {
-      previous = insertFolderItems(*sub, tree, own, counter, previous);
-      continue;
-    }
-    ++*counter;
-  }
-  // The tree view does not expand an item that has no children yet, so the expansion sent above
-  // is lost on a panel built after the editor's start; now that the children exist it holds.
-  if (folder.isExpanded && previous != own) {
-    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(own));
-  }
-  return own;
+  TreeViewBuilder builder(tree, false);
+  const TreeItem parentItem = parent == TVI_ROOT ? nullptr : toTreeItem(parent);
+  const TreeItem afterItem = after == TVI_LAST ? nullptr : toTreeItem(after);
+  return toItem(buildFolderItems(folder, parentItem, afterItem, *counter, builder));
 }
 
 HTREEITEM findItemByOrder(HWND tree, HTREEITEM parent, std::int32_t order) {
