@@ -1,6 +1,7 @@
 #include "diagnostics/report.h"
 
 #include "diagnostics/report_settings.h"
+#include "host/text_codec.h"
 #include "storage/storage.h"
 
 #include <nlohmann/json.hpp>
@@ -88,14 +89,7 @@ void anonymizeTree(Coffer& tree) {
 
 std::string treeDisplayText(const Coffer& tree) {
   // A multi-line edit box breaks lines at CR LF only; with bare LF the tree is one long line.
-  const std::string text = treeToDocument(anonymisedSortedCopy(tree)).dump(0);
-  std::string shown;
-  shown.reserve(text.size() + text.size() / 8);
-  for (const char c : text) {
-    if (c == '\n') shown += '\r';
-    shown += c;
-  }
-  return shown;
+  return withCrLf(treeToDocument(anonymisedSortedCopy(tree)).dump(0));
 }
 
 std::string reportText(const std::string& versionText, ReportCompressor& compressor) {

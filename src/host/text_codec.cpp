@@ -28,4 +28,14 @@ void appendUtf8(std::string& out, std::uint32_t codePoint) {
   }
 }
 
+std::string withCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace quorvel

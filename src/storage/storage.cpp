@@ -3,6 +3,7 @@
 #include "host/log.h"
 #include "host/platform.h"
 #include "host/save_notice.h"
+#include "host/text_codec.h"
 #include "storage/storage_format.h"
 
 #include <cmath>
@@ -117,14 +118,7 @@ std::string storageText(const Coffer& folder) {
   if (std::optional<std::string> text = writeStorageText(folder)) return std::move(*text);
   // A text that is not UTF-8 cannot come from the file (the reader rejects it), but one from
   // elsewhere must not make the save throw: the library writes U+FFFD in its place.
-  const std::string text = treeToDocument(folder).dump(4, ' ', false, json::error_handler_t::replace);
-  std::string bytes;
-  bytes.reserve(text.size() + text.size() / 16);
-  for (const char c : text) {
-    if (c == '\n') bytes += '\r';
-    bytes += c;
-  }
-  return bytes;
+  return withCrLf(treeToDocument(folder).dump(4, ' ', false, json::error_handler_t::replace));
 }
 
 StoredTree loadStoredTree() {

@@ -46,5 +46,13 @@ TEST(TextCodec, CodePointsBecomeTheirUtf8Bytes) {
   EXPECT_EQ(nul, std::string(1, '\0'));
 }
 
+TEST(TextCodec, LineFeedsGetACarriageReturnBeforeThem) {
+  EXPECT_EQ(withCrLf(""), "");
+  EXPECT_EQ(withCrLf("no line end"), "no line end");
+  EXPECT_EQ(withCrLf("a\nb\n"), "a\r\nb\r\n");
+  EXPECT_EQ(withCrLf("\n\n"), "\r\n\r\n");
+  EXPECT_EQ(withCrLf("lone\rcarriage return"), "lone\rcarriage return");
+}
+
 }  // namespace
 }  // namespace quorvel
