@@ -1,6 +1,7 @@
 #include "diagnostics/report.h"
 
 #include "diagnostics/report_settings.h"
+#include "host/text_codec.h"
 #include "storage/storage.h"
 
 #include <nlohmann/json.hpp>
@@ -87,7 +88,8 @@ void anonymizeTree(Coffer& tree) {
 }
 
 std::string treeDisplayText(const Coffer& tree) {
-  return treeToDocument(anonymisedSortedCopy(tree)).dump(0);
+  // A multi-line edit box breaks lines at CR LF only; with bare LF the tree is one long line.
+  return withCrLf(treeToDocument(anonymisedSortedCopy(tree)).dump(0));
 }
 
 std::string reportText(const std::string& versionText, ReportCompressor& compressor) {

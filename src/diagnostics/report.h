@@ -52,7 +52,8 @@ class UncompressedReport final : public ReportCompressor {
 void anonymizeTree(Coffer& tree);
 
 // The tree as the report dialog shows it: anonymised, sorted, the storage file's JSON form with
-// every member and element on a line of its own, no indentation, LF line ends.
+// every member and element on a line of its own, no indentation, CR LF line ends (what
+// an edit box breaks lines at).
 std::string treeDisplayText(const Coffer& tree);
 
 // The report lines from the report state: version (UTF-8, empty when unknown), both orders and

@@ -1,5 +1,7 @@
 #include "host/platform.h"
 
+#include "host/log.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,32 +37,36 @@ class StandardFileSystem final : public FileSystem {
     return bytes;
   }
 
-  bool replaceFile(const std::string& path, std::string_view bytes, std::string& error) override {
-    const fs::path target = toPath(path);
-    fs::path temporary = target;
-    temporary += ".tmp";
-    {
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      if (!out) {
-        error = "cannot open " + temporary.string() + " for writing";
-        return false;
-      }
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      out.flush();
-      if (!out) {
-        error = "cannot write " + temporary.string();
-        out.close();
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return false;
-      }
+  bool writeNewFile(const std::string& path, std::string_view bytes, std::string& error) override {
+    std::ofstream out(toPath(path), std::ios::binary | std::ios::trunc);
+    if (!out) {
+      error = "cannot open " + path + " for writing";
+      return false;
     }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      error = "cannot write " + path;
+      return false;
+    }
+    return true;
+  }
+
+  bool moveReplacing(const std::string& from, const std::string& to, std::string& error) override {
     std::error_code ec;
-    fs::rename(temporary, target, ec);
+    fs::rename(toPath(from), toPath(to), ec);
     if (ec) {
       error = ec.message();
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
+      return false;
+    }
+    return true;
+  }
+
+  bool removeFile(const std::string& path, std::string& error) override {
+    std::error_code ec;
+    fs::remove(toPath(path), ec);
+    if (ec) {
+      error = ec.message();
       return false;
     }
     return true;
@@ -114,6 +120,27 @@ SilentPrompts silentPrompts;
 UserPrompts* activePrompts = &silentPrompts;
 
 }  // namespace
+
+bool FileSystem::replaceFile(const std::string& path, std::string_view bytes, std::string& error) {
+  const std::string temporary = temporaryPathOf(path);
+  if (writeNewFile(temporary, bytes, error) && moveReplacing(temporary, path, error)) return true;
+  std::string ignored;
+  removeFile(temporary, ignored);
+  return false;
+}
+
+std::string temporaryPathOf(const std::string& path) { return path + ".tmp"; }
+
+void removeLeftoverTemporary(const std::string& path) {
+  const std::string temporary = temporaryPathOf(path);
+  if (fileSystem().pathState(temporary) != PathState::present) return;
+  std::string error;
+  if (fileSystem().removeFile(temporary, error)) {
+    debugLog("Removed the temporary file of an interrupted save: [{}]", temporary);
+  } else {
+    debugLog("Could not remove the temporary file of an interrupted save: [{}] {}", temporary, error);
+  }
+}
 
 FileSystem& fileSystem() { return *activeFileSystem; }
 void setFileSystem(FileSystem* fs) { activeFileSystem = fs ? fs : &standardFileSystem; }

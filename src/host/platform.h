@@ -19,9 +19,19 @@ class FileSystem {
   // The whole file, or nothing when it cannot be opened or read.
   virtual std::optional<std::string> readFile(const std::string& path) = 0;
 
-  // Writes bytes to a temporary file in the same folder and then replaces path with it, so a
-  // failed write leaves the previous file as it was. Returns false and fills error on failure.
-  virtual bool replaceFile(const std::string& path, std::string_view bytes, std::string& error) = 0;
+  // Writes bytes to the temporary file beside path (temporaryPathOf) and then moves it over path,
+  // so a failed write leaves the previous file as it was; a temporary file left by a failure is
+  // removed. Returns false and fills error on failure. Built on the three steps below; test
+  // doubles that record whole replacements may override it.
+  virtual bool replaceFile(const std::string& path, std::string_view bytes, std::string& error);
+
+  // The steps of replaceFile. writeNewFile creates or empties path and writes all of bytes,
+  // flushed to the disk before it answers true; on failure part of them may be there.
+  virtual bool writeNewFile(const std::string& path, std::string_view bytes, std::string& error) = 0;
+  // Moves from over to, replacing a file that is there.
+  virtual bool moveReplacing(const std::string& from, const std::string& to, std::string& error) = 0;
+  // True when nothing is left at path (also when nothing was there).
+  virtual bool removeFile(const std::string& path, std::string& error) = 0;
 
   // Copies from over to (replacing to). Returns false and fills error on failure.
   virtual bool copyFile(const std::string& from, const std::string& to, std::string& error) = 0;
@@ -36,6 +46,13 @@ class FileSystem {
   // Creates the folder and every missing parent. Returns false and fills error on failure.
   virtual bool createDirectories(const std::string& path, std::string& error) = 0;
 };
+
+// The temporary file replaceFile writes before it takes path's place.
+std::string temporaryPathOf(const std::string& path);
+
+// A temporary file beside path that a save interrupted by the end of the process left behind is
+// never read; it is removed at the next start, when the file itself is read.
+void removeLeftoverTemporary(const std::string& path);
 
 // The file system in force; never null.
 FileSystem& fileSystem();

@@ -57,26 +57,18 @@ class OrderCursor {
 
 // Every node below the root in the order the renumbering visits them: all files, then every
 // folder in pre-order.
-void collectFolders(Coffer& folder, std::vector<VBase*>& out) {
+void collectFoldersPreOrder(Coffer& folder, std::vector<VBase*>& out) {
   for (Coffer& sub : folder.folderList) {
     out.push_back(&sub);
-    collectFolders(sub, out);
+    collectFoldersPreOrder(sub, out);
   }
 }
 
 std::vector<VBase*> nodesInVisitOrder(Coffer& root) {
   std::vector<VBase*> nodes;
   for (VFile* file : allFiles(root)) nodes.push_back(file);
-  collectFolders(root, nodes);
+  collectFoldersPreOrder(root, nodes);
   return nodes;
-}
-
-void collectOrders(const Coffer& folder, std::vector<std::int32_t>& out) {
-  for (const VFile& file : folder.fileList) out.push_back(file.order);
-  for (const Coffer& sub : folder.folderList) {
-    out.push_back(sub.order);
-    collectOrders(sub, out);
-  }
 }
 
 bool hasTreeItem(const VBase& node) {
@@ -215,8 +207,7 @@ enum class OrderFault { none, duplicate, negative, gap };
 
 // The number tests of the check, in its order, without logging.
 OrderFault orderFault(Coffer& root) {
-  std::vector<std::int32_t> orders;
-  collectOrders(root, orders);
+  std::vector<std::int32_t> orders = ordersBelow(root);
   std::sort(orders.begin(), orders.end());
   if (std::adjacent_find(orders.begin(), orders.end()) != orders.end()) {
     return OrderFault::duplicate;

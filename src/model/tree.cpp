@@ -37,9 +37,18 @@ void collectFiles(Coffer& folder, std::vector<VFile*>& out) {
   for (Coffer& sub : folder.folderList) collectFiles(sub, out);
 }
 
-void collectFolders(Coffer& folder, std::vector<Coffer*>& out) {
+// A level's folders all come before any of their contents.
+void collectFoldersLevelFirst(Coffer& folder, std::vector<Coffer*>& out) {
   for (Coffer& sub : folder.folderList) out.push_back(&sub);
-  for (Coffer& sub : folder.folderList) collectFolders(sub, out);
+  for (Coffer& sub : folder.folderList) collectFoldersLevelFirst(sub, out);
+}
+
+void collectOrders(const Coffer& folder, std::vector<std::int32_t>& out) {
+  for (const VFile& file : folder.fileList) out.push_back(file.order);
+  for (const Coffer& sub : folder.folderList) {
+    out.push_back(sub.order);
+    collectOrders(sub, out);
+  }
 }
 
 void shiftAll(Coffer& folder, std::int32_t delta) {
@@ -192,8 +201,14 @@ std::vector<VFile*> allFiles(Coffer& folder) {
 
 std::vector<Coffer*> allFolders(Coffer& folder) {
   std::vector<Coffer*> folders;
-  collectFolders(folder, folders);
+  collectFoldersLevelFirst(folder, folders);
   return folders;
+}
+
+std::vector<std::int32_t> ordersBelow(const Coffer& folder) {
+  std::vector<std::int32_t> orders;
+  collectOrders(folder, orders);
+  return orders;
 }
 
 std::vector<VBase*> childrenSorted(Coffer& folder) {

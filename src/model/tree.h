@@ -100,6 +100,9 @@ void removeChildrenWithOrder(Coffer& folder, std::int32_t order);
 void addNodes(Coffer& folder, const std::vector<const VBase*>& nodes);
 std::vector<VFile*> allFiles(Coffer& folder);
 std::vector<Coffer*> allFolders(Coffer& folder);
+// The order of every node below folder: a folder's files, then each of its folders followed by
+// what that folder holds.
+std::vector<std::int32_t> ordersBelow(const Coffer& folder);
 std::vector<VBase*> childrenSorted(Coffer& folder);
 std::vector<VBase*> allNodesSorted(Coffer& folder);
 

@@ -5,6 +5,7 @@
 
 #include "host/log.h"
 #include "host/platform.h"
+#include "host/save_notice.h"
 
 namespace quorvel {
 namespace {
@@ -38,6 +39,7 @@ ConfigSetting<std::string> fontFamily("fontFamily", "Segoe UI", &theConfig.docum
 ConfigSetting<bool> tabSelected("QuorvelTabSelected", false, &theConfig.document);
 ConfigSetting<bool> overrideShortcuts("overrideShortcuts", false, &theConfig.document);
 FinalTreeSave finalTreeSave;
+SaveFailureNotice saveNotice;
 
 // The message that refuses the parsed file, or nothing when the file is ours.
 const char* refusal(const json& file) {
@@ -118,10 +120,18 @@ void resetConfiguration() {
 void loadConfiguration(const std::string& folder) {
   PluginConfig& config = theConfig;
   config.filePath = folder + "\\Quorvel.json";
+  saveNotice.reset();
+  removeLeftoverTemporary(config.filePath);
   const std::optional<std::string> bytes = fileSystem().readFile(config.filePath);
-  if (!bytes) return;
+  if (!bytes && fileSystem().pathState(config.filePath) == PathState::missing) return;
   config.existedAtStart = true;
   config.startStamp = stampOf(config.filePath);
+  if (!bytes) {
+    // There but unusable (locked, no permission): overwriting it at shutdown must be asked.
+    userPrompts().warning(configTexts::title, configTexts::unreadable);
+    config.ignoredAtStart = true;
+    return;
+  }
 
   const json file = json::parse(*bytes, nullptr, false, true);
   if (const char* message = refusal(file)) {
@@ -155,6 +165,7 @@ void saveConfiguration() {
   std::string error;
   if (!fileSystem().replaceFile(config.filePath, configurationText(document), error)) {
     debugLog("Failed to save configuration file [{}]: {}", config.filePath, error);
+    saveNotice.failed(saveTexts::title, saveTexts::settingsNotSaved(config.filePath, error));
     return;
   }
   if (finalTreeSave) finalTreeSave();

@@ -94,6 +94,8 @@ inline constexpr const char* notOurs =
 inline constexpr const char* newerVersion =
     "A configuration file was found, but it is for a newer version of this plugin and will be "
     "ignored.";
+inline constexpr const char* unreadable =
+    "A configuration file was found, but it could not be read and will be ignored.";
 inline constexpr const char* saveOverIgnored =
     "A configuration file found at startup was ignored because this plugin could not use it.\n\n"
     "Do you want to save the current configuration settings? (If Yes, the old file will be "
@@ -111,12 +113,12 @@ void setFinalTreeSave(FinalTreeSave save);
 // Forgets the document, the file facts, the settings' values and the override flag.
 void resetConfiguration();
 
-// Reads "Quorvel.json" from folder (which must exist). A refused file is reported through
-// userPrompts().warning and leaves every default in force.
+// Reads "Quorvel.json" from folder (which must exist). A refused file, and one that is there but
+// cannot be read, is reported through userPrompts().warning and leaves every default in force.
 void loadConfiguration(const std::string& folder);
 
 // Writes the document back (atomically), asking first when the file was refused at load or has
-// changed since; then runs the final tree save.
+// changed since; then runs the final tree save. A failed write is told to the user once.
 void saveConfiguration();
 
 // The document as the file holds it: four-space indent, keys sorted, no line end at the end.

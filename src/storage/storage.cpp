@@ -2,6 +2,8 @@
 
 #include "host/log.h"
 #include "host/platform.h"
+#include "host/save_notice.h"
+#include "host/text_codec.h"
 #include "storage/storage_format.h"
 
 #include <cmath>
@@ -43,6 +45,8 @@ using nlohmann::json;
 // The file loadStoredTree found damaged and whose copy the next save still owes. Tied to the path
 // so that a later change of storagePath does not copy an unrelated file.
 std::string damagedFileAwaitingCopy;
+// One notice for the run, whether the copy or the save itself keeps failing.
+SaveFailureNotice saveNotice;
 
 enum class FileState { absent, empty, unreadable, present };
 
@@ -57,113 +61,6 @@ FileState readStoredBytes(std::string& bytes) {
   }
   bytes = std::move(*read);
   return bytes.empty() ? FileState::empty : FileState::present;
-}
-
-// Reads the members of one object into a node, counting the members that are there with a type
-// the field cannot hold.
-class MemberReader {
- public:
-  MemberReader(const json& object, int& wrongTyped) : object_(object), wrongTyped_(wrongTyped) {}
-
-  void text(const char* key, std::string& field) {
-    if (const json* value = find(key)) {
-      if (value->is_string()) {
-        field = value->get_ref<const std::string&>();
-      } else {
-        ++wrongTyped_;
-      }
-    }
-  }
-
-  void flag(const char* key, bool& field) {
-    if (const json* value = find(key)) {
-      if (value->is_boolean()) {
-        field = value->get<bool>();
-      } else {
-        ++wrongTyped_;
-      }
-    }
-  }
-
-  void number(const char* key, std::int32_t& field) {
-    if (const json* value = find(key)) {
-      if (std::optional<std::int32_t> number = asInt32(*value)) {
-        field = *number;
-      } else {
-        ++wrongTyped_;
-      }
-    }
-  }
-
-  const json* list(const char* key) {
-    const json* value = find(key);
-    if (value != nullptr && !value->is_array()) {
-      ++wrongTyped_;
-      return nullptr;
-    }
-    return value;
-  }
-
- private:
-  const json* find(const char* key) const {
-    const auto it = object_.find(key);
-    return it == object_.end() ? nullptr : &*it;
-  }
-
-  static std::optional<std::int32_t> asInt32(const json& value) {
-    if (value.is_number_unsigned()) return storedInt32FromUnsigned(value.get<std::uint64_t>());
-    if (value.is_number_integer()) return storedInt32FromSigned(value.get<std::int64_t>());
-    if (value.is_number_float()) return storedInt32FromFloat(value.get<double>());
-    return std::nullopt;
-  }
-
-  const json& object_;
-  int& wrongTyped_;
-};
-
-void readFile(const json& object, VFile& file, int& wrongTyped) {
-  MemberReader member(object, wrongTyped);
-  member.text("backupFilePath", file.backupFilePath);
-  member.flag("isActive", file.isActive);
-  member.flag("isEdited", file.isEdited);
-  member.flag("isReadOnly", file.isReadOnly);
-  member.text("name", file.name);
-  member.number("order", file.order);
-  member.text("path", file.path);
-  member.number("session", file.session);
-  member.number("view", file.view);
-}
-
-void readFolder(const json& object, Coffer& folder, int depth, int& wrongTyped) {
-  MemberReader member(object, wrongTyped);
-  if (const json* files = member.list("fileList")) {
-    folder.fileList.reserve(files->size());
-    for (const json& element : *files) {
-      VFile& file = folder.fileList.emplace_back();
-      if (element.is_object()) {
-        readFile(element, file, wrongTyped);
-      } else {
-        ++wrongTyped;
-      }
-    }
-  }
-  if (depth >= maxFolderDepth && object.contains("folderList")) {
-    ++wrongTyped;
-  } else if (const json* folders = member.list("folderList")) {
-    folder.folderList.reserve(folders->size());
-    for (const json& element : *folders) {
-      Coffer& sub = folder.folderList.emplace_back();
-      if (element.is_object()) {
-        readFolder(element, sub, depth + 1, wrongTyped);
-      } else {
-        ++wrongTyped;
-      }
-    }
-  }
-  member.flag("isExpanded", folder.isExpanded);
-  member.text("name", folder.name);
-  member.number("order", folder.order);
-  member.text("path", folder.path);
 }
 
 json fileToDocument(const VFile& file) {
@@ -190,6 +87,7 @@ bool keepDamagedFile() {
   std::string error;
   if (!fileSystem().copyFile(storagePath, copy, error)) {
     debugLog("Could not keep a copy of the damaged storage file, not saving: [{}] {}", copy, error);
+    saveNotice.failed(saveTexts::title, saveTexts::damagedNotKept(storagePath, copy, error));
     return false;
   }
   debugLog("Kept a copy of the damaged storage file: [{}]", copy);
@@ -198,26 +96,6 @@ bool keepDamagedFile() {
 }
 
 }  // namespace
-
-json readStorageDocument() {
-  std::string bytes;
-  if (readStoredBytes(bytes) != FileState::present) return json::object();
-  json parsed = json::parse(bytes, nullptr, false);
-  if (parsed.is_discarded()) return json::object();
-  return parsed;
-}
-
-Coffer treeFromDocument(const json& document, int* wrongTypedMembers) {
-  int wrongTyped = 0;
-  Coffer folder;
-  if (document.is_object()) {
-    readFolder(document, folder, 0, wrongTyped);
-  } else {
-    ++wrongTyped;
-  }
-  if (wrongTypedMembers != nullptr) *wrongTypedMembers = wrongTyped;
-  return folder;
-}
 
 json treeToDocument(const Coffer& folder) {
   json files = json::array();
@@ -240,19 +118,14 @@ std::string storageText(const Coffer& folder) {
   if (std::optional<std::string> text = writeStorageText(folder)) return std::move(*text);
   // A text that is not UTF-8 cannot come from the file (the reader rejects it), but one from
   // elsewhere must not make the save throw: the library writes U+FFFD in its place.
-  const std::string text = treeToDocument(folder).dump(4, ' ', false, json::error_handler_t::replace);
-  std::string bytes;
-  bytes.reserve(text.size() + text.size() / 16);
-  for (const char c : text) {
-    if (c == '\n') bytes += '\r';
-    bytes += c;
-  }
-  return bytes;
+  return withCrLf(treeToDocument(folder).dump(4, ' ', false, json::error_handler_t::replace));
 }
 
 StoredTree loadStoredTree() {
   StoredTree stored;
   damagedFileAwaitingCopy.clear();
+  saveNotice.reset();
+  if (!storagePath.empty()) removeLeftoverTemporary(storagePath);
   std::string bytes;
   switch (readStoredBytes(bytes)) {
     case FileState::absent:
@@ -291,6 +164,7 @@ void saveTree() {
   std::string error;
   if (!fileSystem().replaceFile(storagePath, bytes, error)) {
     debugLog("Failed to save the tree: [{}] {}", storagePath, error);
+    saveNotice.failed(saveTexts::title, saveTexts::treeNotSaved(storagePath, error));
   }
 }
 

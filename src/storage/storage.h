@@ -18,16 +18,6 @@ inline constexpr const char* storageFileName = "Coffers-storage.json";
 // Beside the storage file: the last file that could not be read, kept before it is overwritten.
 inline constexpr const char* damagedCopySuffix = ".bad";
 
-// The file as a JSON document: an empty object when the file is missing, empty, unreadable or
-// not valid JSON. Logs nothing.
-nlohmann::json readStorageDocument();
-
-// Builds a folder from a document. Members are taken only when present with the right type; a
-// member of the wrong type (or a number outside the 32-bit range) counts as absent, and so does
-// the "folderList" of a folder maxFolderDepth levels down (storage_format.h). Never throws.
-// wrongTypedMembers, when given, receives the number of members taken as absent for their type.
-Coffer treeFromDocument(const nlohmann::json& document, int* wrongTypedMembers = nullptr);
-
 // The document of a folder, every member written, recursively.
 nlohmann::json treeToDocument(const Coffer& folder);
 
@@ -42,7 +32,7 @@ struct StoredDocument {
   std::string text;
 };
 
-// The tree as stored: the same as treeFromDocument of the parsed text; an empty tree for an
+// The tree as stored: parseStorageText of the text (storage_format.h); an empty tree for an
 // empty or invalid text.
 Coffer treeFromDocument(const StoredDocument& document);
 
@@ -54,12 +44,15 @@ struct StoredTree {
   bool damaged = false;
 };
 
-// Reads storagePath for the panel's creation and logs what was damaged.
+// Reads storagePath for the panel's creation and logs what was damaged. A temporary file that an
+// interrupted save left beside it is removed unread.
 StoredTree loadStoredTree();
 
 // Sorts vData.rootCoffer and writes it to storagePath through fileSystem().replaceFile, so a
 // failed write leaves the previous file intact; the failure is logged. Before the first save over
-// a damaged file, a copy of that file is kept; when the copy cannot be made the save is skipped.
+// a damaged file, a copy of that file is kept; when the copy cannot be made the save is skipped
+// and the copy tried again at the next save. The first failure of either kind in a run (since
+// loadStoredTree) is told to the user in a warning.
 void saveTree();
 
 }  // namespace quorvel

@@ -2,7 +2,8 @@
 // thousand documents makes a file of a few megabytes, and building the library's document for
 // it costs more than the user may wait. Both sides give exactly what the library would: the
 // writer the bytes of dump(4) with CR LF line ends, the reader the tree, the count of wrong-typed
-// members and the verdict of json::parse followed by treeFromDocument.
+// members and the verdict of json::parse followed by the library-based reading that the tests
+// keep as their reference (tests/native/library_storage_reader.h).
 #pragma once
 
 #include "model/tree.h"

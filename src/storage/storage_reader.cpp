@@ -1,5 +1,7 @@
 #include "storage/storage_format.h"
 
+#include "host/text_codec.h"
+
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -315,41 +317,16 @@ class Reader {
     return true;
   }
 
-  static int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  }
-
   int codeUnit() {
     if (end_ - p_ < 4) return -1;
     int unit = 0;
     for (int i = 0; i < 4; ++i) {
-      const int digit = hexValue(p_[i]);
+      const int digit = hexDigitValue(p_[i]);
       if (digit < 0) return -1;
       unit = unit * 16 + digit;
     }
     p_ += 4;
     return unit;
-  }
-
-  static void appendUtf8(std::string& out, unsigned codepoint) {
-    if (codepoint < 0x80) {
-      out += static_cast<char>(codepoint);
-    } else if (codepoint < 0x800) {
-      out += static_cast<char>(0xC0 | (codepoint >> 6));
-      out += static_cast<char>(0x80 | (codepoint & 0x3F));
-    } else if (codepoint < 0x10000) {
-      out += static_cast<char>(0xE0 | (codepoint >> 12));
-      out += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (codepoint & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (codepoint >> 18));
-      out += static_cast<char>(0x80 | ((codepoint >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (codepoint & 0x3F));
-    }
   }
 
   bool escape(std::string& out) {

@@ -39,7 +39,7 @@ std::vector<OpenDocument> openDocuments(EditorDocuments& editor) {
   return documents;
 }
 
-void DocumentSync::syncActiveDocument(BufferId buffer, int view) {
+void DocumentSync::syncActiveDocument(BufferId buffer, int view, bool opened) {
   currentView_ = view;
   if (syncSelecting_) {
     syncSelecting_ = false;
@@ -59,13 +59,18 @@ void DocumentSync::syncActiveDocument(BufferId buffer, int view) {
       // Just cloned into this view: the document gets a second entry. The save sorts the
       // lists, so the entry is looked up again afterwards.
       addTwin(*entries.front(), dark);
+      // A clone takes the place of the view's lone clean untitled tab, which the editor frees
+      // without a word: its entry goes with it.
+      dropReplacedEntries(buffer, currentView_);
       entry = findFileByBufferIdAndView(root, buffer, currentView_);
     }
   } else {
     const std::string path = editor_.fullPath(buffer);
     const std::int64_t position = editor_.position(buffer, currentView_);
     if (position == -1) return;
-    if (position > secondViewPositions && editor_.openDocumentCount(currentView_) == 1) return;
+    if (!opened && position > secondViewPositions && editor_.openDocumentCount(currentView_) == 1) {
+      return;
+    }
     // A stored entry of this document in its own view is this document: it is bound, so that
     // its close finds it. Failing that, an entry of the main view stands for it, unbound.
     entry = findByPathOrName(root, path, currentView_);
@@ -107,16 +112,20 @@ void DocumentSync::addTwin(const VFile& existing, bool dark) {
   adjustGlobalOrdersForFileMove(orderBound, twin.order);
   const TreeItem parentItem = holder == &root ? nullptr : holder->treeItem;
   items_.insertFile(twin, parentItem, existingItem, dark);
+  const BufferId buffer = twin.bufferId;
+  const int view = twin.view;
   // The push may move the list, so `existing` is not touched after it.
   holder->fileList.push_back(std::move(twin));
+  // The item was drawn from the stored marks only; a clone of a document with unsaved changes
+  // must show them as its original does, so the editor's save point is applied as to any item.
+  refreshFileItem(buffer, view);
   saveTree();
 }
 
 void DocumentSync::selectEntry(TreeItem item) {
   if (items_.selectedItem() == item) return;
-  syncSelecting_ = true;
+  const SyncSelecting selecting(syncSelecting_);
   items_.selectItem(item);
-  syncSelecting_ = false;
 }
 
 void DocumentSync::removeClosedFile(BufferId buffer, int view) {
@@ -136,9 +145,10 @@ void DocumentSync::removeEntry(VFile& entry) {
   // Deleting the selected item makes the tree view select another one by itself; that is no
   // choice of the user's and must not activate a third document.
   const bool wasSelected = items_.selectedItem() == entry.treeItem;
-  if (wasSelected) syncSelecting_ = true;
-  items_.deleteItem(entry.treeItem);
-  if (wasSelected) syncSelecting_ = false;
+  {
+    const SyncSelecting selecting(syncSelecting_, wasSelected);
+    items_.deleteItem(entry.treeItem);
+  }
   const std::int32_t order = entry.order;
   Coffer* holder = folderHoldingFile(root, &entry);
   removeFilesWithOrder(*holder, order);
@@ -178,19 +188,25 @@ void DocumentSync::renameFile(BufferId buffer) {
   if (!vData.pluginReady) return;
   const std::string newPath = editor_.fullPath(buffer);
   if (editor_.position(buffer, 0) == -1) return;
-  VFile* entry = findFileByBufferId(vData.rootCoffer, buffer);
-  if (entry == nullptr) {
+  // A clone has an entry in each view: both take the new name.
+  const std::vector<VFile*> entries = filesByBufferId(vData.rootCoffer, buffer);
+  if (entries.empty()) {
     debugLog("{}", syncTexts::fileNotFound);
     return;
   }
-  // For an unsaved document the editor's "path" is its title, shown whole.
-  const std::string text =
-      entry->backupFilePath.empty() ? nameAfterLastSeparator(newPath) : newPath;
-  entry->name = text;
-  entry->path = newPath;
-  const TreeItem item = items_.findItemByOrder(entry->order);
-  if (item == nullptr) return;  // kept in memory until the next save
-  items_.setItemText(item, text);
+  bool shown = false;
+  for (VFile* entry : entries) {
+    // For an unsaved document the editor's "path" is its title, shown whole.
+    const std::string text =
+        entry->backupFilePath.empty() ? nameAfterLastSeparator(newPath) : newPath;
+    entry->name = text;
+    entry->path = newPath;
+    const TreeItem item = items_.findItemByOrder(entry->order);
+    if (item == nullptr) continue;  // kept in memory until the next save
+    items_.setItemText(item, text);
+    shown = true;
+  }
+  if (!shown) return;
   saveTree();
   writeDebugOutput(syncTexts::fileRenamedRaw);
 }

@@ -67,6 +67,24 @@ inline constexpr const char* fileRenamedRaw = "File renamed and tree panel updat
 // keeps is the editor's own placeholder. The document the current view shows is active.
 std::vector<OpenDocument> openDocuments(EditorDocuments& editor);
 
+// Marks a selection made by the plugin itself (not by the user) for as long as it lives, so that
+// the flag cannot stay set when the selection throws.
+class SyncSelecting {
+ public:
+  explicit SyncSelecting(bool& flag, bool active = true) : flag_(flag), active_(active) {
+    if (active_) flag_ = true;
+  }
+  ~SyncSelecting() {
+    if (active_) flag_ = false;
+  }
+  SyncSelecting(const SyncSelecting&) = delete;
+  SyncSelecting& operator=(const SyncSelecting&) = delete;
+
+ private:
+  bool& flag_;
+  bool active_;
+};
+
 // Works on vData. currentView and syncSelecting are the process-wide values the panel reads.
 class DocumentSync {
  public:
@@ -76,7 +94,9 @@ class DocumentSync {
 
   // Adds the buffer at the end of the root when the tree lacks it, makes the twin entry of a
   // document just cloned into view, and selects the document's entry. Buffer 0: the current one.
-  void syncActiveDocument(BufferId buffer, int view);
+  // opened: the document has just been opened (NPPN_FILEOPENED), so it is no placeholder even
+  // when it is the second view's only tab.
+  void syncActiveDocument(BufferId buffer, int view, bool opened = false);
   // Removes the entry of the buffer in view, closing its order gap.
   void removeClosedFile(BufferId buffer, int view);
   // Follows the editor's new path of the buffer (its first entry only).

@@ -54,6 +54,7 @@ void DocumentSync::onFileSaved(BufferId buffer) {
 }
 
 void DocumentSync::onReadOnlyChanged(BufferId buffer, bool readOnly) {
+  if (!vData.pluginReady) return;
   bool changed = false;
   for (int view = 0; view <= 1; ++view) {
     VFile* entry = findFileByBufferIdAndView(vData.rootCoffer, buffer, view);

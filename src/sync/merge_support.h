@@ -67,20 +67,11 @@ void removeFilesOneByOne(Coffer& folder, Predicate& shouldRemove) {
   for (Coffer& subfolder : folder.folderList) removeFilesOneByOne(subfolder, shouldRemove);
 }
 
-inline void collectOrders(const Coffer& folder, std::vector<std::int32_t>& orders) {
-  for (const VFile& file : folder.fileList) orders.push_back(file.order);
-  for (const Coffer& subfolder : folder.folderList) {
-    orders.push_back(subfolder.order);
-    collectOrders(subfolder, orders);
-  }
-}
-
 // When no two nodes share an order and none sits at orderBound (which the shift leaves alone),
 // each removal takes out its own entry only and moves every higher order down by one; the
 // removals of a whole pass can then be made in one walk and the gaps closed in a second.
 inline bool removalsCanBeBatched(const Coffer& root) {
-  std::vector<std::int32_t> orders;
-  collectOrders(root, orders);
+  std::vector<std::int32_t> orders = ordersBelow(root);
   std::sort(orders.begin(), orders.end());
   if (!orders.empty() && orders.back() == orderBound) return false;
   return std::adjacent_find(orders.begin(), orders.end()) == orders.end();

@@ -1,6 +1,7 @@
 #include "sync/session.h"
 
 #include "host/platform.h"
+#include "host/text_codec.h"
 #include "sync/names.h"
 
 #include <algorithm>
@@ -16,34 +17,6 @@ constexpr std::string_view configMarker = "\\plugins\\Config";
 bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-int hexValue(char c) {
-  if (isDecimalDigit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-void appendUtf8(std::string& out, std::uint32_t codePoint) {
-  // A surrogate on its own is no character; writing its bytes would leave invalid UTF-8 in a
-  // path that later goes through the JSON writer, so it reads as the replacement character.
-  if (codePoint >= 0xD800 && codePoint <= 0xDFFF) codePoint = 0xFFFD;
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (codePoint >> 18));
-    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-}
-
 // "&#...;" at text[at]: the position after its semicolon, or npos when it is malformed.
 std::size_t decodeNumericReference(std::string_view text, std::size_t at, std::string& out) {
   std::size_t i = at + 2;
@@ -52,7 +25,7 @@ std::size_t decodeNumericReference(std::string_view text, std::size_t at, std::s
   std::uint32_t value = 0;  // wraps like the 32-bit accumulator it stands for
   const std::size_t firstDigit = i;
   for (; i < text.size(); ++i) {
-    const int digit = hex ? hexValue(text[i]) : (isDecimalDigit(text[i]) ? text[i] - '0' : -1);
+    const int digit = hex ? hexDigitValue(text[i]) : (isDecimalDigit(text[i]) ? text[i] - '0' : -1);
     if (digit < 0) break;
     value = value * (hex ? 16u : 10u) + static_cast<std::uint32_t>(digit);
   }

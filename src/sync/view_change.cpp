@@ -51,7 +51,11 @@ void DocumentSync::resolveViewChange(BufferId buffer) {
     case ViewChangeAction::mainEntryToSecond: mainEntry->view = 1; break;
     case ViewChangeAction::none: break;
   }
-  if (decision.currentView) currentView_ = *decision.currentView;
+  if (decision.currentView) {
+    currentView_ = *decision.currentView;
+    // A move into a view that held only a clean untitled tab replaced that tab silently.
+    dropReplacedEntries(buffer, *decision.currentView);
+  }
 
   refreshFileItem(buffer, 0);
   refreshFileItem(buffer, 1);

@@ -126,7 +126,7 @@ TEST_F(ConfigTest, RefusedFileKeepsDefaults) {
 }
 
 TEST_F(ConfigTest, ShutdownAsksBeforeOverwritingRefusedOrEditedFiles) {
-  enum class Start { missing, refused, accepted };
+  enum class Start { missing, refused, unreadable, accepted };
   struct Case {
     const char* name;
     Start start;
@@ -142,6 +142,8 @@ TEST_F(ConfigTest, ShutdownAsksBeforeOverwritingRefusedOrEditedFiles) {
       {"no file at start", Start::missing, gone, false, nullptr, false, true},
       {"refused, Yes", Start::refused, unchanged, true, configTexts::saveOverIgnored, true, true},
       {"refused, No", Start::refused, unchanged, false, configTexts::saveOverIgnored, true, false},
+      {"unreadable, Yes", Start::unreadable, unchanged, true, configTexts::saveOverIgnored, true, true},
+      {"unreadable, No", Start::unreadable, unchanged, false, configTexts::saveOverIgnored, true, false},
       {"accepted, unchanged", Start::accepted, unchanged, false, nullptr, false, true},
       {"accepted, edited, No", Start::accepted, 7, false, configTexts::saveOverEdited, false, false},
       {"accepted, edited, Yes", Start::accepted, 7, true, configTexts::saveOverEdited, false, true},
@@ -156,6 +158,11 @@ TEST_F(ConfigTest, ShutdownAsksBeforeOverwritingRefusedOrEditedFiles) {
     treeSaves = 0;
     if (c.start == Start::refused) files.put(configPath, "[]");
     if (c.start == Start::accepted) files.put(configPath, "{\"*ConfigurationFor*\": \"Quorvel\"}");
+    files.unreadable.clear();
+    if (c.start == Start::unreadable) {
+      files.put(configPath, "{\"*ConfigurationFor*\": \"Quorvel\"}");
+      files.unreadable.insert(configPath);
+    }
     loadConfiguration(folder);
     prompts.shown.clear();
 
@@ -181,6 +188,21 @@ TEST_F(ConfigTest, ShutdownAsksBeforeOverwritingRefusedOrEditedFiles) {
     EXPECT_EQ(files.replaced.size(), c.written ? 1u : 0u);
     EXPECT_EQ(treeSaves, c.written ? 1 : 0);
   }
+}
+
+// A file that is there but cannot be read (locked by another program, no permission) is not a
+// missing one: it is refused, and its settings are not taken.
+TEST_F(ConfigTest, FileThatCannotBeReadIsRefused) {
+  files.put(configPath, "{\"*ConfigurationFor*\": \"Quorvel\", \"fontSize\": 14}");
+  files.unreadable.insert(configPath);
+  loadConfiguration(folder);
+  EXPECT_TRUE(pluginConfig().existedAtStart);
+  EXPECT_TRUE(pluginConfig().ignoredAtStart);
+  EXPECT_EQ(fontSizeSetting().get(), 10);
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_FALSE(prompts.shown[0].question);
+  EXPECT_EQ(prompts.shown[0].title, configTexts::title);
+  EXPECT_EQ(prompts.shown[0].text, configTexts::unreadable);
 }
 
 TEST_F(ConfigTest, UnreadableStampOnBothOccasionsCountsAsUnchanged) {

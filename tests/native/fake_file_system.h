@@ -24,6 +24,18 @@ class FakeFileSystem final : public FileSystem {
     error = "read-only test double";
     return false;
   }
+  bool writeNewFile(const std::string&, std::string_view, std::string& error) override {
+    error = "read-only test double";
+    return false;
+  }
+  bool moveReplacing(const std::string&, const std::string&, std::string& error) override {
+    error = "read-only test double";
+    return false;
+  }
+  bool removeFile(const std::string&, std::string& error) override {
+    error = "read-only test double";
+    return false;
+  }
   bool copyFile(const std::string&, const std::string&, std::string& error) override {
     error = "read-only test double";
     return false;

@@ -54,6 +54,24 @@ class MemoryFiles final : public FileSystem {
     unreadable.erase(path);
     return true;
   }
+  bool writeNewFile(const std::string& path, std::string_view bytes, std::string&) override {
+    put(path, std::string(bytes), ++clock);
+    return true;
+  }
+  bool moveReplacing(const std::string& from, const std::string& to, std::string& error) override {
+    const auto found = files.find(from);
+    if (found == files.end()) {
+      error = "not found";
+      return false;
+    }
+    files[to] = found->second;
+    files.erase(from);
+    return true;
+  }
+  bool removeFile(const std::string& path, std::string&) override {
+    files.erase(path);
+    return true;
+  }
   bool copyFile(const std::string& from, const std::string& to, std::string& error) override {
     ++copyCalls;
     if (failCopy || files.count(from) == 0) {

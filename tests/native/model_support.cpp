@@ -140,4 +140,13 @@ void ModelTest::setRoot(std::string_view text, std::int32_t rootOrder) {
   vData.rootCoffer.order = rootOrder;
 }
 
+std::string withCrLf(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace quorvel::test

@@ -44,6 +44,9 @@ void collectNodes(Coffer& folder, std::vector<VBase*>& out);
 // Captures every debug line while it lives.
 using LogRecorder = fakes::DebugLines;
 
+// The text with every LF made CR LF, as the storage file ends its lines.
+std::string withCrLf(const std::string& text);
+
 // The debug line as debugLog writes it.
 std::string logLine(std::string_view message);
 

@@ -255,5 +255,14 @@ TEST_F(ModelTree, DocumentLookupsMatchExactlyInTraversalOrder) {
   EXPECT_EQ(bound, (std::vector<std::uintptr_t>{1, 2}));
 }
 
+// The one walk behind the order checks of the repair and of the merge: a folder's files, then
+// each folder and what it holds; every node once, the root itself not.
+TEST(OrdersBelow, ListsEveryNodeOnceFilesOfALevelFirst) {
+  Coffer root = parseTree("f0 F1[f2 F3[f4] f6] f5");
+  root.order = -1;
+  EXPECT_EQ(ordersBelow(root), (std::vector<std::int32_t>{0, 5, 1, 2, 6, 3, 4}));
+  EXPECT_TRUE(ordersBelow(Coffer{}).empty());
+}
+
 }  // namespace
 }  // namespace quorvel::test

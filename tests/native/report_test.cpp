@@ -135,7 +135,12 @@ TEST(ReportTree, DisplayTextIsAnonymisedSortedAndUnindented) {
 "order": -1,
 "path": "xxx -1"
 })";
-  EXPECT_EQ(treeDisplayText(root), expected);
+  std::string expectedCrLf;
+  for (const char c : expected) {
+    if (c == '\n') expectedCrLf += '\r';
+    expectedCrLf += c;
+  }
+  EXPECT_EQ(treeDisplayText(root), expectedCrLf);
   EXPECT_EQ(root.fileList[0].name, "diary.txt") << "the tree shown is a copy";
 }
 

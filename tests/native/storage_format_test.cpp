@@ -2,6 +2,7 @@
 // bytes written, and for any text the same verdict, tree and count of wrong-typed members as
 // json::parse followed by treeFromDocument. Random inputs from fixed seeds.
 #include "storage/storage.h"
+#include "library_storage_reader.h"
 #include "storage/storage_format.h"
 
 #include "model_support.h"
@@ -235,7 +236,7 @@ void expectSameAsLibrary(const std::string& text) {
   ASSERT_EQ(parsed.valid, !document.is_discarded()) << text;
   if (!parsed.valid) return;
   int wrongTyped = 0;
-  const Coffer tree = treeFromDocument(document, &wrongTyped);
+  const Coffer tree = libraryTreeFromDocument(document, &wrongTyped);
   ASSERT_EQ(parsed.wrongTypedMembers, wrongTyped) << text;
   ASSERT_EQ(storageText(parsed.tree), storageText(tree)) << text;
 }

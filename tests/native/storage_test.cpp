@@ -1,4 +1,5 @@
 #include "storage/storage.h"
+#include "library_storage_reader.h"
 
 #include "host/platform.h"
 #include "model_support.h"
@@ -19,15 +20,6 @@ using nlohmann::json;
 const std::string path = "C:\\Users\\u\\AppData\\Roaming\\Notepad++\\plugins\\config\\Quorvel\\"
                          "Coffers-storage.json";
 const std::string badPath = path + ".bad";
-
-std::string withCrLf(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 // The stored form of a tree with one document at the top level and one folder holding another.
 const std::string exampleText = withCrLf(R"({
@@ -139,7 +131,7 @@ TEST_F(Storage, SaveSortsTheTreeFirst) {
   vData.rootCoffer.order = -1;
   saveTree();
   EXPECT_EQ(root(), "f0 f3 F1[f2]");
-  const Coffer stored = treeFromDocument(json::parse(files.textOf(path)));
+  const Coffer stored = libraryTreeFromDocument(json::parse(files.textOf(path)));
   EXPECT_EQ(describeTree(stored), "f0 f3 F1[f2]");
 }
 
@@ -208,7 +200,7 @@ TEST_F(Storage, MissingEmptyAndUnparsableFilesGiveAnEmptyTree) {
     SCOPED_TRACE(c.name);
     files.files.clear();
     if (c.text != nullptr) files.put(path, c.text);
-    EXPECT_EQ(readStorageDocument(), json::parse(c.document));
+    EXPECT_EQ(libraryStorageDocument(), json::parse(c.document));
     const StoredTree stored = loadStoredTree();
     EXPECT_EQ(stored.damaged, c.damaged);
     EXPECT_EQ(describeTree(stored.tree), "");
@@ -251,7 +243,7 @@ TEST_F(Storage, MembersOfTheWrongTypeAreTakenAsAbsent) {
     files.files.clear();
     log.lines.clear();
     int wrongTyped = -1;
-    EXPECT_NO_THROW(treeFromDocument(json::parse(c.text), &wrongTyped));
+    EXPECT_NO_THROW(libraryTreeFromDocument(json::parse(c.text), &wrongTyped));
     EXPECT_EQ(wrongTyped, c.wrongTyped);
     const StoredTree stored = load(c.text);
     EXPECT_EQ(describeTree(stored.tree), c.expected);
@@ -346,7 +338,7 @@ TEST_F(Storage, NothingIsWrittenBeforeThePathIsSet) {
   EXPECT_TRUE(files.replaced.empty());
   EXPECT_TRUE(files.files.empty());
   EXPECT_EQ(root(), "f0 f1");
-  EXPECT_EQ(readStorageDocument(), json::object());
+  EXPECT_EQ(libraryStorageDocument(), json::object());
   EXPECT_FALSE(loadStoredTree().damaged);
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace quorvel::test {
 namespace {
 
@@ -85,6 +87,17 @@ TEST_F(SyncTest, ActivatingAKnownDocumentSelectsItsEntryUnderTheSyncFlag) {
   sync.syncActiveDocument(0, 0);  // 0 stands for the editor's current buffer
   EXPECT_EQ(items.selected, FakeItems::id(vData.rootCoffer.fileList[1].treeItem));
   EXPECT_EQ(saves(), 0u);
+}
+
+// A selection of ours that fails must not leave the flag set: the user's next click would then be
+// taken for ours and swallowed.
+TEST_F(SyncTest, AFailedSelectionOfOurOwnClearsTheSyncFlag) {
+  const BufferId a = editor.open("C:\\a.txt");
+  addEntry("C:\\a.txt", a);
+  items.populate(vData.rootCoffer);
+  items.failSelections = true;
+  EXPECT_THROW(sync.syncActiveDocument(a, 0), std::runtime_error);
+  EXPECT_FALSE(syncSelecting);
 }
 
 TEST_F(SyncTest, ASelectionOfOurOwnStillPendingSwallowsTheNextActivation) {
@@ -227,7 +240,7 @@ TEST_F(SyncTest, RenamesFollowTheEditorOnceReady) {
   const BufferId saved = editor.open("C:\\old\\name.txt");
   const BufferId untitled = editor.open("new 1");
   addEntry("C:\\old\\name.txt", saved);
-  addEntry("C:\\old\\name.txt", saved, 1);  // its twin keeps the old name
+  addEntry("C:\\old\\name.txt", saved, 1);  // its twin: the same document in the other view
   VFile& unsaved = addEntry("new 1", untitled);
   unsaved.backupFilePath = "C:\\backup\\new 1@2024";
   items.populate(vData.rootCoffer);
@@ -242,8 +255,11 @@ TEST_F(SyncTest, RenamesFollowTheEditorOnceReady) {
   sync.renameFile(saved);
   EXPECT_EQ(vData.rootCoffer.fileList[0].name, "renamed.txt");
   EXPECT_EQ(vData.rootCoffer.fileList[0].path, "D:\\new\\renamed.txt");
-  EXPECT_EQ(vData.rootCoffer.fileList[1].name, "name.txt");
-  EXPECT_EQ(items.describe(), "renamed.txt:0 name.txt:1 new 1:2");
+  // Both tabs of a clone show the new name in the editor, and so do both entries (the soak
+  // test found the twin left with the old one).
+  EXPECT_EQ(vData.rootCoffer.fileList[1].name, "renamed.txt");
+  EXPECT_EQ(vData.rootCoffer.fileList[1].path, "D:\\new\\renamed.txt");
+  EXPECT_EQ(items.describe(), "renamed.txt:0 renamed.txt:1 new 1:2");
 
   editor.paths[untitled] = "C:\\kept\\draft.txt";
   sync.renameFile(untitled);

@@ -1,4 +1,7 @@
 #include "sync_support.h"
+#include "library_storage_reader.h"
+
+#include <stdexcept>
 
 #include "host/log.h"
 #include "storage/storage.h"
@@ -137,6 +140,7 @@ void FakeItems::deleteItem(TreeItem handle) {
 TreeItem FakeItems::selectedItem() { return handleOf(selected); }
 
 void FakeItems::selectItem(TreeItem handle) {
+  if (failSelections) throw std::runtime_error("selection failed");
   selected = id(handle);
   selections.push_back(selected);
   selectedWhileSyncing.push_back(syncSelecting_);
@@ -282,7 +286,7 @@ void SyncTest::expectConsistent() {
 Coffer SyncTest::stored() const {
   const auto bytes = files.bytesOf(testStoragePath);
   if (!bytes) return {};
-  return treeFromDocument(nlohmann::json::parse(*bytes));
+  return libraryTreeFromDocument(nlohmann::json::parse(*bytes));
 }
 
 }  // namespace quorvel::test

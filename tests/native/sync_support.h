@@ -81,6 +81,7 @@ class FakeItems final : public DocumentItems, public TreeItemSink {
   std::uintptr_t selected = 0;
   std::vector<std::uintptr_t> selections;     // every selection, by insertion or by selectItem
   std::vector<bool> selectedWhileSyncing;     // syncSelecting during each selectItem
+  bool failSelections = false;                // selectItem throws, as a failed call would
   struct OwnSelection {
     std::uintptr_t item = 0;
     bool whileSyncing = false;  // what the panel's selection handler would have found

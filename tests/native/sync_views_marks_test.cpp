@@ -66,10 +66,10 @@ class SyncViewTest : public SyncTest {
   void SetUp() override {
     SyncTest::SetUp();
     Coffer& folder = addFolder("F");
-    addEntry("C:\\a.txt", 0x31, 0, &folder);
+    addEntry("C:\\a.txt", editor.open("C:\\a.txt"), 0, &folder);
     doc = editor.open("C:\\d.txt");
     addEntry("C:\\d.txt", doc, 0, &folder);
-    addEntry("C:\\b.txt", 0x32);
+    addEntry("C:\\b.txt", editor.open("C:\\b.txt"));
     items.populate(vData.rootCoffer);
   }
   BufferId doc = 0;
@@ -94,6 +94,82 @@ TEST_F(SyncViewTest, AMoveWithBothNotificationsLeavesOneEntryInTheTargetViewInPl
   EXPECT_EQ(logLines(), (std::vector<std::string>{logLine("REMOVE main"),
                                                   logLine("File closed and removed from tree panel")}));
   EXPECT_EQ(stored().folderList.at(0).fileList.at(1).view, 1);
+}
+
+// Found by the soak test: a clone or a move into a view whose only tab was a clean untitled
+// document replaces that tab without a notification, and its entry stayed behind.
+class SyncPlaceholderTest : public SyncTest {
+ protected:
+  void SetUp() override {
+    SyncTest::SetUp();
+    addEntry("C:\\a.txt", 0x31);
+    doc = editor.open("C:\\d.txt");
+    addEntry("C:\\d.txt", doc);
+    placeholder = editor.open("new 1", 1);
+    addEntry("new 1", placeholder, 1);
+    items.populate(vData.rootCoffer);
+    editor.addTab(doc, 1);
+    editor.closeTab(placeholder, 1);  // replaced, and freed silently
+  }
+  BufferId doc = 0;
+  BufferId placeholder = 0;
+};
+
+TEST_F(SyncPlaceholderTest, ACloneDropsTheReplacedPlaceholdersEntry) {
+  editor.activate(doc, 1);
+  sync.syncActiveDocument(doc, 1);
+  EXPECT_EQ(findFileByBufferId(vData.rootCoffer, placeholder), nullptr);
+  EXPECT_EQ(items.describe(), "a.txt:0 d.txt:1 d.txt:2");
+  expectConsistent();
+}
+
+// Found by the soak test: a file opened into the second view, where it took the place of the
+// lone clean untitled tab, got no entry (it was taken for the view's placeholder).
+TEST_F(SyncPlaceholderTest, AFileOpenedAsTheSecondViewsOnlyTabGetsItsEntry) {
+  const BufferId opened = editor.open("C:\\e.txt", 1);
+  editor.closeTab(doc, 1);
+  editor.activate(opened, 1);
+  sync.syncActiveDocument(opened, 1);  // an activation alone: the view's placeholder
+  EXPECT_EQ(findFileByBufferId(vData.rootCoffer, opened), nullptr);
+  sync.syncActiveDocument(opened, 1, true);  // its opening
+  sync.dropReplacedEntries(opened, 1);
+  const VFile* entry = findFileByBufferIdAndView(vData.rootCoffer, opened, 1);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->name, "e.txt");
+  EXPECT_EQ(findFileByBufferId(vData.rootCoffer, placeholder), nullptr);
+  expectConsistent();
+}
+
+TEST_F(SyncPlaceholderTest, AMoveDropsTheReplacedPlaceholdersEntry) {
+  editor.closeTab(doc, 0);
+  sync.resolveViewChange(doc);
+  EXPECT_EQ(findFileByBufferId(vData.rootCoffer, placeholder), nullptr);
+  EXPECT_EQ(items.describe(), "a.txt:0 d.txt:1");
+  expectConsistent();
+}
+
+// Found by the soak test: the editor's read-only toggle left the mark as it was.
+TEST_F(SyncViewTest, TheReadOnlyMarkFollowsTheEditorOnBothEntries) {
+  editor.addTab(doc, 1);
+  editor.activate(doc, 1);
+  sync.syncActiveDocument(doc, 1);
+  const std::size_t savesBefore = saves();
+  const TreeItem main = findFileByBufferIdAndView(vData.rootCoffer, doc, 0)->treeItem;
+  const TreeItem second = findFileByBufferIdAndView(vData.rootCoffer, doc, 1)->treeItem;
+
+  sync.onReadOnlyChanged(doc, true);
+  EXPECT_EQ(items.item(main).icon, 6);
+  EXPECT_EQ(items.item(second).icon, 6);
+  EXPECT_TRUE(findFileByBufferIdAndView(vData.rootCoffer, doc, 1)->isReadOnly);
+  EXPECT_EQ(saves(), savesBefore + 1);
+
+  sync.onReadOnlyChanged(doc, true);  // the same value again: nothing to store
+  EXPECT_EQ(saves(), savesBefore + 1);
+
+  sync.onReadOnlyChanged(doc, false);
+  EXPECT_EQ(items.item(main).icon, 2);
+  EXPECT_EQ(items.item(second).icon, 2);
+  EXPECT_EQ(saves(), savesBefore + 2);
 }
 
 TEST_F(SyncViewTest, ClosingTheSecondTabOfACloneKeepsTheMainEntry) {
@@ -143,6 +219,22 @@ TEST_F(SyncViewTest, ACloseForADocumentStillInBothViewsChangesNothing) {
   EXPECT_EQ(currentView, 1);
   EXPECT_EQ(items.renders, 1);  // the main entry; the second has none
   EXPECT_EQ(saves(), 1u);
+}
+
+// Found by the soak test: the clone of a document with unsaved changes showed as unchanged.
+TEST_F(SyncViewTest, ACloneOfAnEditedDocumentShowsItsChanges) {
+  const TreeItem item = findFileByBufferId(vData.rootCoffer, doc)->treeItem;
+  editor.activate(doc, 0);
+  sync.onSavePoint(0, false, 0);
+  ASSERT_EQ(items.item(item).icon, 4);
+
+  editor.addTab(doc, 1);
+  editor.activate(doc, 1);
+  sync.syncActiveDocument(doc, 1);
+  const VFile* twin = findFileByBufferIdAndView(vData.rootCoffer, doc, 1);
+  ASSERT_NE(twin, nullptr);
+  EXPECT_EQ(items.item(twin->treeItem).icon, 4);
+  EXPECT_EQ(items.item(item).icon, 4);
 }
 
 TEST_F(SyncViewTest, SavePointsSwitchTheIconAndEditedEntriesKeepTheirMark) {

@@ -3,9 +3,12 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "host/win32/text.h"
 #include "host/win32/windows_file_system.h"
+#include "model/tree.h"
+#include "storage/storage.h"
 
 namespace quorvel {
 namespace {
@@ -82,6 +85,54 @@ TEST_F(WindowsFileSystemTest, AFailedSaveLeavesThePreviousFileAsItWas) {
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(files_.pathState(folderTarget + ".tmp"), PathState::missing);
   EXPECT_EQ(files_.readFile(file).value(), "kept");
+}
+
+class CountingPrompts final : public UserPrompts {
+ public:
+  void warning(const std::string&, const std::string& text) override { warnings.push_back(text); }
+  bool askYesNo(const std::string&, const std::string&, bool) override { return false; }
+  std::vector<std::string> warnings;
+};
+
+// The tree's save on the real file system: a storage file another program holds open cannot be
+// replaced, stays as it was, and the user is told once; a leftover temporary file is removed at
+// the next start.
+TEST_F(WindowsFileSystemTest, TreeSaveOverAFileHeldOpenAndALeftoverTemporaryFile) {
+  const std::string file = path(L"Coffers-storage.json");
+  const std::wstring wideFile = toWide(file);
+  std::string error;
+  ASSERT_TRUE(files_.replaceFile(file, "{}", error)) << error;
+  ASSERT_TRUE(files_.replaceFile(temporaryPathOf(file), "{\"half a sa", error)) << error;
+  CountingPrompts prompts;
+  setFileSystem(&files_);
+  setUserPrompts(&prompts);
+  storagePath = file;
+  EXPECT_FALSE(loadStoredTree().damaged);
+  EXPECT_EQ(files_.pathState(temporaryPathOf(file)), PathState::missing);
+
+  // Another program holds the file open and shares nothing.
+  HANDLE held = CreateFileW(wideFile.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  vData.rootCoffer = Coffer{};
+  vData.rootCoffer.order = -1;
+  vData.rootCoffer.fileList.emplace_back().name = "a.txt";
+  saveTree();
+  saveTree();
+  CloseHandle(held);
+  EXPECT_EQ(files_.readFile(file).value(), "{}");
+  EXPECT_EQ(files_.pathState(temporaryPathOf(file)), PathState::missing);
+  ASSERT_EQ(prompts.warnings.size(), 1u);
+  EXPECT_NE(prompts.warnings[0].find(file), std::string::npos) << prompts.warnings[0];
+
+  saveTree();
+  EXPECT_EQ(files_.readFile(file).value(), storageText(vData.rootCoffer));
+  EXPECT_EQ(prompts.warnings.size(), 1u);
+
+  storagePath.clear();
+  vData.rootCoffer = Coffer{};
+  setUserPrompts(nullptr);
+  setFileSystem(nullptr);
 }
 
 TEST_F(WindowsFileSystemTest, CopiesReplaceAnOlderCopy) {

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <random>
 
+#include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "host/win32/plugin.h"
 #include "model/folder_commands.h"
 #include "model/tree.h"
 #include "panel/win32/open_document.h"
 #include "panel/win32/panel.h"
+#include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
 #include "panel_test_support.h"
 #include "settings/config.h"
@@ -191,6 +193,26 @@ TEST_F(PanelToggleTest, CloseButtonRecordsThePanelAsNotShowing) {
   togglePanel();
   EXPECT_TRUE(IsWindowVisible(panelWindow()));
   EXPECT_TRUE(tabSelectedSetting().get());
+}
+
+// The panel's procedures reach the system through the fault guard only, the tree view's through
+// its subclass; the image list is the panel's and goes with the tree view's window.
+TEST_F(PanelToggleTest, ProceduresAreGuardedAndTheImagesGoWithTheWindow) {
+  showPanel(storedRoot(json::array()), {});
+  HWND tree = panelTreeView();
+  EXPECT_EQ(GetWindowLongPtrW(panelWindow(), DWLP_DLGPROC),
+            reinterpret_cast<LONG_PTR>(&guardedDialogProc<panelDialogProc>));
+  // Only a subclass that is there can be taken off.
+  EXPECT_TRUE(removeGuardedSubclass<treeSubclassProc>(tree, treeSubclassId));
+  EXPECT_TRUE(addGuardedSubclass<treeSubclassProc>(tree, treeSubclassId));
+  const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
+  ASSERT_NE(images, nullptr);
+  EXPECT_EQ(images, treePanel.images.get());
+  EXPECT_EQ(ImageList_GetImageCount(images), iconCount);
+
+  DestroyWindow(panelWindow());
+  EXPECT_EQ(treePanel.images.get(), nullptr);
+  EXPECT_EQ(panelTreeView(), nullptr);
 }
 
 // Every item is found by its node's order and reads back its image and order; an item that

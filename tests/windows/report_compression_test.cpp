@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,22 @@ class LoadedModule {
  private:
   HMODULE module_;
 };
+
+// A DLL of the compressor's name in the program's own folder (as a planted one would lie in the
+// editor's) is not loaded: the report compresses with the system's library only.
+TEST(ReportCompression, TakesNoDllFromTheProgramsFolder) {
+  const std::wstring planted = windowsPath(QUORVEL_TEST_PLANTED_DLL);
+  const std::wstring name = planted.substr(planted.find_last_of(L'\\') + 1);
+  wchar_t program[MAX_PATH];
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  const std::wstring programFolder(program, std::wcsrchr(program, L'\\'));
+  ASSERT_EQ(programFolder, planted.substr(0, planted.find_last_of(L'\\')))
+      << "the planted DLL must lie beside the program";
+  ASSERT_NE(LoadLibraryW(name.c_str()), nullptr) << "the default search finds it";
+  FreeLibrary(GetModuleHandleW(name.c_str()));
+
+  EXPECT_EQ(compressReport("{\"a\":1}", name.c_str()), "{\"a\":1}");
+}
 
 TEST(ModuleVersionText, IsTheFileVersionOfTheModuleOrEmpty) {
   // Quorvel.dll as the build copied it beside this program.

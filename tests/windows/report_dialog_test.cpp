@@ -2,6 +2,7 @@
 // its texts, the two links that hide and show the trees, the ways to close it, and its size.
 #include "report_dialog_fixture.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace quorvel::reporttest {
@@ -60,11 +61,18 @@ TEST_F(ReportDialogTest, OpensCentredOnTheHostWithTheEnglishTextsAndTheHostsThem
 
 TEST_F(ReportDialogTest, TreeBoxesShowOnlyPlaceholdersOneMemberPerLine) {
   std::wstring before, after;
+  LRESULT beforeLines = 0, afterLines = 0;
   openReport([&](HWND dialog) -> std::optional<INT_PTR> {
     before = itemText(dialog, IDC_CORRUPTION_BEFORE_EDIT);
     after = itemText(dialog, IDC_CORRUPTION_AFTER_EDIT);
+    beforeLines = SendDlgItemMessageW(dialog, IDC_CORRUPTION_BEFORE_EDIT, EM_GETLINECOUNT, 0, 0);
+    afterLines = SendDlgItemMessageW(dialog, IDC_CORRUPTION_AFTER_EDIT, EM_GETLINECOUNT, 0, 0);
     return 1;
   });
+  // The boxes show the tree a member a line, not as one long line.
+  EXPECT_EQ(beforeLines, std::count(before.begin(), before.end(), L'\n') + 1);
+  EXPECT_EQ(afterLines, std::count(after.begin(), after.end(), L'\n') + 1);
+  EXPECT_GT(beforeLines, 10);
 
   for (const std::wstring* box : {&before, &after}) {
     const std::string text = toUtf8(*box);
@@ -72,7 +80,9 @@ TEST_F(ReportDialogTest, TreeBoxesShowOnlyPlaceholdersOneMemberPerLine) {
     for (const char* secret : {"Private", "alice", "salary", "todo", "notes", "C:", "2024"}) {
       EXPECT_EQ(text.find(secret), std::string::npos) << secret;
     }
-    EXPECT_EQ(text.find('\r'), std::string::npos);
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+      ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << "a bare line feed at " << at;
+    }
     EXPECT_EQ(text.find("\n "), std::string::npos) << "no line is indented";
     EXPECT_NE(text.find("\n\"name\": \"xxx 1\""), std::string::npos);
     const json parsed = json::parse(text, nullptr, false);

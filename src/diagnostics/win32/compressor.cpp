@@ -7,7 +7,10 @@ namespace {
 
 class LoadedLibrary {
  public:
-  explicit LoadedLibrary(const wchar_t* name) : module_(LoadLibraryW(name)) {}
+  // From the system folder only: the default search would take a planted copy of the DLL from
+  // the editor's folder or the current one first.
+  explicit LoadedLibrary(const wchar_t* name)
+      : module_(LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {}
   ~LoadedLibrary() {
     if (module_ != nullptr) FreeLibrary(module_);
   }

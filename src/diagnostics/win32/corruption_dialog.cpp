@@ -10,6 +10,7 @@
 #include "diagnostics/win32/compressor.h"
 #include "diagnostics/win32/placement_win.h"
 #include "diagnostics/win32/version_text.h"
+#include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "host/win32/npp_interface.h"
 #include "host/win32/text.h"
@@ -171,8 +172,8 @@ INT_PTR openCorruptionReport(const Coffer& before, const Coffer& after, std::int
   // The two links are SysLink controls, a class that only exists once asked for.
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LINK_CLASS};
   InitCommonControlsEx(&controls);
-  return DialogBoxParamW(hostContext.module, MAKEINTRESOURCEW(IDD_CORRUPTION_DIALOG),
-                         hostContext.host, corruptionDialogProc, 0);
+  return runGuardedModalDialog<corruptionDialogProc>(hostContext.module, IDD_CORRUPTION_DIALOG,
+                                                     hostContext.host);
 }
 
 LinkOpener setLinkOpener(LinkOpener opener) {

@@ -1,7 +1,5 @@
 #include "host/win32/fault_guard.h"
 
-#include "panel/win32/panel.h"
-
 // Compiled apart with structured-exception support: runs body and answers 0, or answers 1 when a
 // structured exception escaped it. No C++ exception may reach it.
 extern "C" int quorvelRunInStructuredFrame(long long (*body)(void* context), void* context,
@@ -19,24 +17,24 @@ constexpr const wchar_t* fatalErrorText =
     L"Quorvel hit a fatal error (access violation) and was disabled.\n\nPlease restart Notepad++.";
 
 struct GuardedCall {
-  DialogProcedure inner;
-  HWND window;
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
+  long long (*call)(void* context);
+  void* context;
+  HWND owner;
+  bool failed;
 };
 
 // Both C++ clauses live here, inside the structured frame, so that no C++ exception crosses it.
-long long runInnerProcedure(void* context) {
-  const GuardedCall& call = *static_cast<const GuardedCall*>(context);
+long long runInside(void* context) {
+  auto& guarded = *static_cast<GuardedCall*>(context);
   try {
-    return call.inner(call.window, call.message, call.wParam, call.lParam);
+    return guarded.call(guarded.context);
   } catch (const std::exception& error) {
-    showExceptionBox(call.window, error);
+    showExceptionBox(guarded.owner, error);
   } catch (...) {
-    showInternalErrorBox(call.window);
+    showInternalErrorBox(guarded.owner);
   }
-  return FALSE;
+  guarded.failed = true;
+  return 0;
 }
 
 }  // namespace
@@ -53,19 +51,16 @@ void showFatalErrorBox(HWND owner) {
   MessageBoxW(owner, fatalErrorText, fatalErrorCaption, MB_ICONERROR);
 }
 
-INT_PTR runGuardedDialogProc(DialogProcedure inner, HWND window, UINT message, WPARAM wParam,
-                             LPARAM lParam) {
-  GuardedCall call{inner, window, message, wParam, lParam};
-  long long result = FALSE;
-  if (quorvelRunInStructuredFrame(&runInnerProcedure, &call, &result) != 0) {
-    showFatalErrorBox(window);
-    return FALSE;
+bool runGuarded(HWND owner, long long (*call)(void* context), void* context, long long& result) {
+  GuardedCall guarded{call, context, owner, false};
+  long long answer = 0;
+  if (quorvelRunInStructuredFrame(&runInside, &guarded, &answer) != 0) {
+    showFatalErrorBox(owner);
+    return false;
   }
-  return static_cast<INT_PTR>(result);
-}
-
-INT_PTR CALLBACK guardedPanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return runGuardedDialogProc(&panelDialogProc, window, message, wParam, lParam);
+  if (guarded.failed) return false;
+  result = answer;
+  return true;
 }
 
 }  // namespace quorvel

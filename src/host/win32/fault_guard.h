@@ -1,28 +1,109 @@
-// Keeps faults of the plugin's own code from reaching the editor: the tree panel's dialog
-// procedure runs inside a C++ handler and an outer structured-exception frame, and the entry
-// points the host calls stop C++ exceptions at their edge.
+// Keeps faults of the plugin's own code from reaching the editor. A C++ exception or a
+// structured exception (an access violation) that escaped a procedure of ours would unwind
+// through the system's frames into the editor, so every dialog, subclass and window procedure
+// of ours reaches the system only through the templates below: each runs the procedure inside a
+// C++ handler and an outer structured-exception frame. The entry points the host calls stop C++
+// exceptions at their edge (runAtHostEdge).
 #pragma once
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <exception>
 
 namespace quorvel {
 
 using DialogProcedure = INT_PTR(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
+using WindowProcedure = LRESULT(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
+using SubclassProcedure = LRESULT(CALLBACK*)(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
 // The three boxes, owned by owner.
 void showExceptionBox(HWND owner, const std::exception& error);
 void showInternalErrorBox(HWND owner);
 void showFatalErrorBox(HWND owner);
 
-// Runs inner for one message: a thrown exception ends in the error box, a structured exception
-// (an access violation) in the fatal box; either way the answer is FALSE and nothing is undone.
-INT_PTR runGuardedDialogProc(DialogProcedure inner, HWND window, UINT message, WPARAM wParam,
-                             LPARAM lParam);
+// Runs call(context) for one message. True with its result when it returned; false when it
+// failed: a thrown exception ended in the error box, a structured exception in the fatal box,
+// both owned by owner. Nothing the call changed before it failed is undone.
+bool runGuarded(HWND owner, long long (*call)(void* context), void* context, long long& result);
 
-// The procedure registered for the tree panel's dialog.
-INT_PTR CALLBACK guardedPanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+namespace guard {
+struct Message {
+  HWND window;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  UINT_PTR id;
+  DWORD_PTR data;
+};
+}  // namespace guard
+
+// The dialog procedure the system calls for Inner. A failed message answers FALSE, so that the
+// dialog manager does its own handling of it.
+template <DialogProcedure Inner>
+INT_PTR CALLBACK guardedDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  guard::Message call{window, message, wParam, lParam, 0, 0};
+  long long result = FALSE;
+  const bool returned = runGuarded(window, [](void* context) -> long long {
+    const auto& m = *static_cast<const guard::Message*>(context);
+    return Inner(m.window, m.message, m.wParam, m.lParam);
+  }, &call, result);
+  return returned ? static_cast<INT_PTR>(result) : FALSE;
+}
+
+// The subclass procedure the system calls for Inner. A failed message goes on to the control's
+// own procedure, so that a message such as WM_PAINT is still answered as the control needs.
+template <SubclassProcedure Inner>
+LRESULT CALLBACK guardedSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR id, DWORD_PTR data) {
+  guard::Message call{window, message, wParam, lParam, id, data};
+  long long result = 0;
+  if (runGuarded(window, [](void* context) -> long long {
+        const auto& m = *static_cast<const guard::Message*>(context);
+        return Inner(m.window, m.message, m.wParam, m.lParam, m.id, m.data);
+      }, &call, result)) {
+    return static_cast<LRESULT>(result);
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// The window procedure the system calls for Inner; a failed message gets the default handling.
+template <WindowProcedure Inner>
+LRESULT CALLBACK guardedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  guard::Message call{window, message, wParam, lParam, 0, 0};
+  long long result = 0;
+  if (runGuarded(window, [](void* context) -> long long {
+        const auto& m = *static_cast<const guard::Message*>(context);
+        return Inner(m.window, m.message, m.wParam, m.lParam);
+      }, &call, result)) {
+    return static_cast<LRESULT>(result);
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The ways a procedure of ours is registered; none is registered otherwise.
+template <DialogProcedure Inner>
+HWND createGuardedDialog(HINSTANCE module, int templateId, HWND owner, LPARAM param = 0) {
+  return CreateDialogParamW(module, MAKEINTRESOURCEW(templateId), owner, &guardedDialogProc<Inner>,
+                            param);
+}
+
+template <DialogProcedure Inner>
+INT_PTR runGuardedModalDialog(HINSTANCE module, int templateId, HWND owner, LPARAM param = 0) {
+  return DialogBoxParamW(module, MAKEINTRESOURCEW(templateId), owner, &guardedDialogProc<Inner>,
+                         param);
+}
+
+template <SubclassProcedure Inner>
+bool addGuardedSubclass(HWND window, UINT_PTR id, DWORD_PTR data = 0) {
+  return SetWindowSubclass(window, &guardedSubclassProc<Inner>, id, data) != FALSE;
+}
+
+template <SubclassProcedure Inner>
+bool removeGuardedSubclass(HWND window, UINT_PTR id) {
+  return RemoveWindowSubclass(window, &guardedSubclassProc<Inner>, id) != FALSE;
+}
 
 // The host calls the plugin from code built by another compiler, which cannot unwind a C++
 // exception of ours; one that reached it would end the editor. Every entry point therefore runs

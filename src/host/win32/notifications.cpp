@@ -51,7 +51,7 @@ void onReady(Buffer buffer) {
 void onFileOpened(Buffer buffer) {
   fileOpening = false;
   const int view = currentScintillaView();
-  syncActiveDocument(buffer, view);
+  syncActiveDocument(buffer, view, true);
   dropReplacedEntries(buffer, view);
 }
 

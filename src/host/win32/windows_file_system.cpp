@@ -71,44 +71,49 @@ std::optional<std::string> WindowsFileSystem::readFile(const std::string& path) 
   return bytes;
 }
 
-bool WindowsFileSystem::replaceFile(const std::string& path, std::string_view bytes,
-                                    std::string& error) {
+bool WindowsFileSystem::writeNewFile(const std::string& path, std::string_view bytes,
+                                     std::string& error) {
   const std::wstring target = toWide(path);
-  const std::wstring temporary = target + L".tmp";
-  {
-    FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) {
-      error = lastError("cannot create", temporary);
-      return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
-      DWORD written = 0;
-      if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) {
-        error = lastError("cannot write", temporary);
-        file.close();
-        DeleteFileW(temporary.c_str());
-        return false;
-      }
-      done += written;
-    }
-    // The new text must be on the disk before it takes the old file's place.
-    if (!FlushFileBuffers(file.get())) {
-      error = lastError("cannot flush", temporary);
-      file.close();
-      DeleteFileW(temporary.c_str());
-      return false;
-    }
+  FileHandle file(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) {
+    error = lastError("cannot create", target);
+    return false;
   }
-  if (!MoveFileExW(temporary.c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    error = lastError("cannot replace", target);
-    DeleteFileW(temporary.c_str());
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
+    DWORD written = 0;
+    if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) {
+      error = lastError("cannot write", target);
+      return false;
+    }
+    done += written;
+  }
+  // The new text must be on the disk before it takes the old file's place.
+  if (!FlushFileBuffers(file.get())) {
+    error = lastError("cannot flush", target);
     return false;
   }
   return true;
+}
+
+bool WindowsFileSystem::moveReplacing(const std::string& from, const std::string& to,
+                                      std::string& error) {
+  const std::wstring target = toWide(to);
+  if (!MoveFileExW(toWide(from).c_str(), target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    error = lastError("cannot replace", target);
+    return false;
+  }
+  return true;
+}
+
+bool WindowsFileSystem::removeFile(const std::string& path, std::string& error) {
+  const std::wstring target = toWide(path);
+  if (DeleteFileW(target.c_str()) || isMissingError(GetLastError())) return true;
+  error = lastError("cannot remove", target);
+  return false;
 }
 
 bool WindowsFileSystem::copyFile(const std::string& from, const std::string& to,

@@ -9,7 +9,9 @@ namespace quorvel {
 class WindowsFileSystem final : public FileSystem {
  public:
   std::optional<std::string> readFile(const std::string& path) override;
-  bool replaceFile(const std::string& path, std::string_view bytes, std::string& error) override;
+  bool writeNewFile(const std::string& path, std::string_view bytes, std::string& error) override;
+  bool moveReplacing(const std::string& from, const std::string& to, std::string& error) override;
+  bool removeFile(const std::string& path, std::string& error) override;
   bool copyFile(const std::string& from, const std::string& to, std::string& error) override;
   PathState pathState(const std::string& path) override;
   std::optional<std::int64_t> lastWriteTime(const std::string& path) override;

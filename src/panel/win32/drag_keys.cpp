@@ -17,7 +17,7 @@ bool onTreeDragKey(HWND tree, UINT message, WPARAM wParam, LPARAM, LRESULT& resu
     case WM_GETDLGCODE:
       // During a drag Esc belongs to the drag, not to the dialog manager's cancel.
       if (!dragState.isDragging) return false;
-      result = DLGC_WANTALLKEYS | CallWindowProcW(treePanel.previousTreeProc, tree, message, wParam, 0);
+      result = DLGC_WANTALLKEYS | DefSubclassProc(tree, message, wParam, 0);
       return true;
     case WM_KEYDOWN:
       if (wParam != VK_ESCAPE || !dragState.isDragging) return false;

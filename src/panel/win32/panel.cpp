@@ -141,8 +141,8 @@ void registerDockingPanel() {
 }
 
 void createPanel() {
-  treePanel.window = CreateDialogParamW(hostContext.module, MAKEINTRESOURCEW(IDD_TREE_PANEL),
-                                        hostContext.host, &guardedPanelProc, 0);
+  treePanel.window =
+      createGuardedDialog<panelDialogProc>(hostContext.module, IDD_TREE_PANEL, hostContext.host);
   if (treePanel.window == nullptr) {
     debugLog("Tree panel could not be created: error {}", GetLastError());
     return;

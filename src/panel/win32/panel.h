@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include "panel/row_look.h"
+
 namespace quorvel {
 
 // Shows, hides or first creates the panel (menu entry 0). Runs inside the menu-command frame.
@@ -23,30 +25,18 @@ HWND panelTreeView();
 // Sizes the panel after the host window and its tree view to the panel's client area.
 void layoutPanel();
 
-// The panel's own dialog procedure; the system reaches it through guardedPanelProc.
+// The panel's own dialog procedure; the system reaches it through guardedDialogProc.
 INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The tree view's window procedure while the panel exists: the hot item, and the host's
-// next-tab and previous-tab commands swallowed.
-LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam);
+// The tree view's subclass while the panel exists (through guardedSubclassProc): the hot item,
+// and the host's next-tab and previous-tab commands swallowed.
+LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam,
+                                  UINT_PTR id, DWORD_PTR data);
 
 // Writes the localised "IDM_PLUGIN_TITLE" into the registered title buffer and tells the host.
 void refreshDockingTitle(HWND panel);
 
-// The editor's default-style colours that the panel paints its rows with.
-struct EditorColours {
-  COLORREF text = RGB(0, 0, 0);
-  COLORREF background = RGB(255, 255, 255);
-};
 // Reads style 32 of the current editing view and applies it to the tree view.
 void applyEditorColours();
-
-// The colours of one row, as the panel paints it.
-struct RowColours {
-  COLORREF text;
-  COLORREF background;
-};
-// selected wins over hot; a dark editor background gets colours that read on dark.
-RowColours rowColours(const EditorColours& editor, bool selected, bool hot);
 
 }  // namespace quorvel

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "host/log.h"
+#include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "panel/win32/folder_commands.h"
 #include "panel/win32/open_document.h"
@@ -27,24 +28,6 @@ namespace {
 
 constexpr int itemHeight = 20;
 constexpr int itemIndent = 18;
-
-// The light theme's row colours; the dark ones are mixed from the editor's background so that
-// the editor's light text stays readable on them.
-constexpr COLORREF selectedBackground = RGB(152, 178, 227);
-constexpr COLORREF selectedText = RGB(255, 255, 255);
-constexpr COLORREF hotBackground = RGB(200, 220, 255);
-constexpr COLORREF darkSelectedBackground = RGB(38, 79, 139);
-
-int brightness(COLORREF colour) {
-  return (GetRValue(colour) * 299 + GetGValue(colour) * 587 + GetBValue(colour) * 114) / 1000;
-}
-
-// share/256 of over laid on base.
-COLORREF mix(COLORREF base, COLORREF over, int share) {
-  auto channel = [share](int a, int b) { return (a * (256 - share) + b * share) / 256; };
-  return RGB(channel(GetRValue(base), GetRValue(over)), channel(GetGValue(base), GetGValue(over)),
-             channel(GetBValue(base), GetBValue(over)));
-}
 
 void invalidateRow(HWND tree, HTREEITEM item) {
   if (item == nullptr) return;
@@ -75,11 +58,10 @@ void onTreeMouseMove(HWND tree, LPARAM lParam) {
 INT_PTR onInitDialog(HWND panel) {
   HWND tree = GetDlgItem(panel, IDC_TREE_VIEW);
   treePanel.tree = tree;
-  treePanel.previousTreeProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&treeSubclassProc)));
+  addGuardedSubclass<treeSubclassProc>(tree, treeSubclassId);
   SetWindowTheme(tree, L"", L"");
   buildMenus(panel);
-  createItemImages(tree);
+  treePanel.images.reset(createItemImages(tree));
   SendMessageW(tree, TVM_SETITEMHEIGHT, itemHeight, 0);
   SendMessageW(tree, TVM_SETINDENT, itemIndent, 0);
   resetInsertionLine();
@@ -133,9 +115,9 @@ LRESULT onCustomDraw(HWND tree, NMTVCUSTOMDRAW& draw) {
   GetClientRect(tree, &client);
   row.left = client.left;
   row.right = client.right;
-  HBRUSH brush = CreateSolidBrush(colours.background);
-  FillRect(draw.nmcd.hdc, &row, brush);
-  DeleteObject(brush);
+  // The DC's own brush: nothing to create and delete for every row of every paint.
+  SetDCBrushColor(draw.nmcd.hdc, colours.background);
+  FillRect(draw.nmcd.hdc, &row, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
   draw.clrText = colours.text;
   draw.clrTextBk = colours.background;
   return CDRF_NEWFONT;
@@ -208,8 +190,8 @@ INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
   }
 }
 
-LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
-  const WNDPROC previous = treePanel.previousTreeProc;
+LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR) {
   LRESULT keyResult = 0;
   if (onTreeDragKey(tree, message, wParam, lParam, keyResult)) return keyResult;
   switch (message) {
@@ -234,39 +216,35 @@ LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM
       }
       break;
     }
-    case WM_NCDESTROY:
+    case WM_NCDESTROY: {
       // The editor took the window down (at unload): nothing may reach it any more.
-      SetWindowLongPtrW(tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+      removeGuardedSubclass<treeSubclassProc>(tree, treeSubclassId);
       treePanel.hotItem = nullptr;
+      const LRESULT result = DefSubclassProc(tree, message, wParam, lParam);
       if (treePanel.tree == tree) {
         attachTreeView(nullptr);
         treePanel.tree = nullptr;
         treePanel.window = nullptr;
+        // The tree view only borrowed the list; it goes with the window, while the common
+        // controls are still there to free it.
+        treePanel.images.reset(nullptr);
       }
-      break;
+      return result;
+    }
     default: break;
   }
-  return CallWindowProcW(previous, tree, message, wParam, lParam);
+  return DefSubclassProc(tree, message, wParam, lParam);
 }
 
 void applyEditorColours() {
   HWND view = viewWindow(currentScintillaView());
   treePanel.colours.background =
-      static_cast<COLORREF>(SendMessageW(view, npp::SCI_STYLEGETBACK, npp::STYLE_DEFAULT, 0));
+      static_cast<Colour>(SendMessageW(view, npp::SCI_STYLEGETBACK, npp::STYLE_DEFAULT, 0));
   treePanel.colours.text =
-      static_cast<COLORREF>(SendMessageW(view, npp::SCI_STYLEGETFORE, npp::STYLE_DEFAULT, 0));
+      static_cast<Colour>(SendMessageW(view, npp::SCI_STYLEGETFORE, npp::STYLE_DEFAULT, 0));
   if (treePanel.tree == nullptr) return;
   SendMessageW(treePanel.tree, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(treePanel.colours.background));
   SendMessageW(treePanel.tree, TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(treePanel.colours.text));
-}
-
-RowColours rowColours(const EditorColours& editor, bool selected, bool hot) {
-  const bool dark = brightness(editor.background) < 128;
-  if (selected) return {selectedText, dark ? darkSelectedBackground : selectedBackground};
-  if (hot) {
-    return {editor.text, dark ? mix(editor.background, selectedBackground, 64) : hotBackground};
-  }
-  return {editor.text, editor.background};
 }
 
 }  // namespace quorvel

@@ -25,10 +25,32 @@ class TreeViewOrders final : public TreeItemSink {
 // Room for the panel's title; a longer translation is cut.
 inline constexpr std::size_t panelTitleCapacity = 128;
 
+// The id of the panel's subclass of its tree view.
+inline constexpr UINT_PTR treeSubclassId = 1;
+
+// Owns an image list. Freed by the window that uses it, never at static destruction (when the
+// DLL is unloaded, calling into the common controls is no longer safe): the destructor does not
+// free it.
+class ImageListOwner {
+ public:
+  ImageListOwner() = default;
+  ImageListOwner(const ImageListOwner&) = delete;
+  ImageListOwner& operator=(const ImageListOwner&) = delete;
+  void reset(HIMAGELIST list) {
+    if (list_ != nullptr) ImageList_Destroy(list_);
+    list_ = list;
+  }
+  HIMAGELIST get() const { return list_; }
+
+ private:
+  HIMAGELIST list_ = nullptr;
+};
+
 struct TreePanel {
   HWND window = nullptr;
   HWND tree = nullptr;
-  WNDPROC previousTreeProc = nullptr;
+  // The tree view's images; the panel frees them when the tree view's window goes.
+  ImageListOwner images;
   // Registered with the docking manager, which keeps its address: it must never move.
   npp::tTbData dockingRecord{};
   // The docking manager keeps this address, not the text, and reads it up to the editor's exit

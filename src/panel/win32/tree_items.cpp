@@ -1,11 +1,12 @@
 #include "panel/win32/tree_items.h"
 
 #include <array>
-#include <unordered_map>
+#include <optional>
 
 #include "host/log.h"
 #include "host/win32/host_context.h"
 #include "host/win32/text.h"
+#include "panel/item_walk.h"
 #include "panel/win32/panel.h"
 #include "resources/resource_ids.h"
 #include "sync/marks.h"
@@ -13,20 +14,6 @@
 namespace quorvel {
 namespace {
 
-// Owns the image list for the plugin's lifetime; the tree view only borrows it.
-class ImageListOwner {
- public:
-  ~ImageListOwner() { reset(nullptr); }
-  void reset(HIMAGELIST list) {
-    if (list_ != nullptr) ImageList_Destroy(list_);
-    list_ = list;
-  }
-
- private:
-  HIMAGELIST list_ = nullptr;
-};
-
-ImageListOwner imageList;
 std::array<int, iconCount> iconIndices = {-1, -1, -1, -1, -1, -1, -1, -1};
 
 // The module's icons in icon-id order; 0 stands for the system's application icon.
@@ -41,7 +28,6 @@ static_assert(iconFileLight == fileIcons::plainLight && iconFileDark == fileIcon
 
 constexpr int imageSize = 16;
 constexpr std::size_t readBufferSize = 256;
-constexpr wchar_t ellipsis = L'\u2026';
 
 // The icons are drawn at 16 x 16 only; asking for that size keeps them pixel for pixel, where
 // LoadIconW would blow them up to the large icon size first and the list would shrink them back.
@@ -54,31 +40,19 @@ HICON loadItemIcon(int resource) {
                                        imageSize, imageSize, LR_DEFAULTCOLOR));
 }
 
-bool isHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+// Holds the window's drawing back while it lives, and lets it draw again on every way out.
+class RedrawHeld {
+ public:
+  explicit RedrawHeld(HWND window) : window_(window) { SendMessageW(window_, WM_SETREDRAW, FALSE, 0); }
+  ~RedrawHeld() { SendMessageW(window_, WM_SETREDRAW, TRUE, 0); }
+  RedrawHeld(const RedrawHeld&) = delete;
+  RedrawHeld& operator=(const RedrawHeld&) = delete;
+
+ private:
+  HWND window_;
+};
 
 LPARAM orderParam(std::int32_t order) { return static_cast<LPARAM>(order); }  // sign-extended
-
-// A folder's direct children by order, the first in list order winning, so that building a
-// large tree does not rescan the lists for every number.
-struct ChildIndex {
-  std::unordered_map<std::int32_t, VFile*> files;
-  std::unordered_map<std::int32_t, Coffer*> folders;
-
-  explicit ChildIndex(Coffer& folder) {
-    files.reserve(folder.fileList.size());
-    folders.reserve(folder.folderList.size());
-    for (VFile& file : folder.fileList) files.try_emplace(file.order, &file);
-    for (Coffer& sub : folder.folderList) folders.try_emplace(sub.order, &sub);
-  }
-  VFile* file(std::int32_t order) const {
-    auto found = files.find(order);
-    return found == files.end() ? nullptr : found->second;
-  }
-  Coffer* folder(std::int32_t order) const {
-    auto found = folders.find(order);
-    return found == folders.end() ? nullptr : found->second;
-  }
-};
 
 HTREEITEM insertItem(HWND tree, HTREEITEM parent, HTREEITEM after, TVITEMW item) {
   TVINSERTSTRUCTW insert{};
@@ -101,23 +75,55 @@ bool readTreeItem(HWND tree, HTREEITEM item, UINT mask, TVITEMW& read) {
   return item != nullptr && SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
 }
 
-void buildItems(HWND tree, bool dark) {
-  Coffer& root = vData.rootCoffer;
-  const std::int32_t last = maxOrder(root);
-  const ChildIndex children(root);
-  std::int32_t counter = 0;
-  while (counter <= last) {
-    // The root's own files come before its folders, as findChildByOrder has it.
-    if (VFile* file = children.file(counter)) {
-      insertFileItem(*file, tree, TVI_ROOT, dark, TVI_LAST);
-      ++counter;
-    } else if (Coffer* folder = children.folder(counter)) {
-      insertFolderItems(*folder, tree, TVI_ROOT, &counter, TVI_LAST);
-    } else {
-      ++counter;  // a gap, or a node deeper down, which gets no item
+HTREEITEM parentHandle(TreeItem parent) { return parent == nullptr ? TVI_ROOT : toItem(parent); }
+HTREEITEM afterHandle(TreeItem after) { return after == nullptr ? TVI_LAST : toItem(after); }
+
+// The items the walk asks for, made in the panel's tree view.
+class TreeViewBuilder final : public ItemBuilder {
+ public:
+  TreeViewBuilder(HWND tree, bool topLevelDark) : tree_(tree), topLevelDark_(topLevelDark) {}
+
+  TreeItem addFile(VFile& file, TreeItem parent, TreeItem after) override {
+    const bool dark = parent == nullptr ? topLevelDark_ : folderContentsDark();
+    return toTreeItem(insertFileItem(file, tree_, parentHandle(parent), dark, afterHandle(after)));
+  }
+
+  TreeItem addFolder(Coffer& folder, TreeItem parent, TreeItem after) override {
+    folder.treeItem = nullptr;
+    std::wstring label = itemLabel(folder.name);
+    TVITEMW item{};
+    item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
+    item.pszText = label.data();
+    item.iImage = iconIndex(iconFolder);
+    item.iSelectedImage = item.iImage;
+    item.lParam = orderParam(folder.order);
+    HTREEITEM own = insertItem(tree_, parentHandle(parent), afterHandle(after), item);
+    SendMessageW(tree_, TVM_EXPAND, folder.isExpanded ? TVE_EXPAND : TVE_COLLAPSE,
+                 reinterpret_cast<LPARAM>(own));
+    folder.treeItem = toTreeItem(own);
+    return folder.treeItem;
+  }
+
+  // The tree view does not expand an item that has no children yet, so the expansion sent at
+  // its insertion is lost on a panel built after the editor's start; now that the children
+  // exist it holds.
+  void folderFilled(Coffer& folder, TreeItem item, bool hasChildren) override {
+    if (folder.isExpanded && hasChildren) {
+      SendMessageW(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(toItem(item)));
     }
   }
-}
+
+ private:
+  // The documents inside folders ask the editor for the theme, once per build.
+  bool folderContentsDark() {
+    if (!folderContentsDark_) folderContentsDark_ = sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0;
+    return *folderContentsDark_;
+  }
+
+  HWND tree_;
+  bool topLevelDark_;
+  std::optional<bool> folderContentsDark_;
+};
 
 }  // namespace
 
@@ -126,16 +132,16 @@ int iconIndex(int iconId) {
   return iconIndices[static_cast<std::size_t>(iconId)];
 }
 
-void createItemImages(HWND tree) {
+HIMAGELIST createItemImages(HWND tree) {
   HIMAGELIST list = ImageList_Create(imageSize, imageSize, ILC_COLOR32 | ILC_MASK, 2, 2);
   for (int id = 0; id < iconCount; ++id) {
     HICON icon = loadItemIcon(iconResources[static_cast<std::size_t>(id)]);
     iconIndices[static_cast<std::size_t>(id)] = ImageList_ReplaceIcon(list, -1, icon);
     if (icon != nullptr && id != iconApplication) DestroyIcon(icon);
   }
-  imageList.reset(list);
   SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(list));
   SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(list));
+  return list;
 }
 
 int fileIconId(const VFile& file, bool dark) {
@@ -143,13 +149,11 @@ int fileIconId(const VFile& file, bool dark) {
 }
 
 std::wstring itemLabel(std::string_view name) {
-  std::wstring label = toWide(name);
-  if (label.size() <= itemLabelLimit) return label;
-  std::size_t kept = itemLabelLimit - 1;  // room for the ellipsis
-  if (isHighSurrogate(label[kept - 1])) --kept;
-  label.resize(kept);
-  label += ellipsis;
-  return label;
+  static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 on Windows");
+  const std::wstring wide = toWide(name);
+  if (wide.size() <= itemLabelLimit) return wide;
+  const std::u16string cut = cutItemLabel(std::u16string(wide.begin(), wide.end()));
+  return std::wstring(cut.begin(), cut.end());
 }
 
 void populateTree(bool dark) {
@@ -157,9 +161,11 @@ void populateTree(bool dark) {
   if (tree == nullptr) return;
   // Thousands of items go in at once: the tree view lays itself out and paints once at the end
   // rather than after every insertion.
-  SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
-  buildItems(tree, dark);
-  SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
+  {
+    const RedrawHeld held(tree);
+    TreeViewBuilder builder(tree, dark);
+    buildTreeItems(vData.rootCoffer, builder);
+  }
   // Scrolling needs the layout that was held back: the selected entry is brought into view again.
   const LRESULT selected = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
   if (selected != 0) SendMessageW(tree, TVM_ENSUREVISIBLE, 0, selected);
@@ -191,56 +197,10 @@ HTREEITEM insertFileItem(VFile& file, HWND tree, HTREEITEM parent, bool dark, HT
 
 HTREEITEM insertFolderItems(Coffer& folder, HWND tree, HTREEITEM parent, std::int32_t* counter,
                             HTREEITEM after) {
-  folder.treeItem = nullptr;
-  std::wstring label = itemLabel(folder.name);
-  TVITEMW item{};
-  item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
-  item.pszText = label.data();
-  item.iImage = iconIndex(iconFolder);
-  item.iSelectedImage = item.iImage;
-  item.lParam = orderParam(folder.order);
-  HTREEITEM own = insertItem(tree, parent, after, item);
-  SendMessageW(tree, TVM_EXPAND, folder.isExpanded ? TVE_EXPAND : TVE_COLLAPSE,
-               reinterpret_cast<LPARAM>(own));
-  folder.treeItem = toTreeItem(own);
-
-  ++*counter;
-  const bool dark = sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0;
-  const std::int32_t last = maxOrder(folder);
-  const ChildIndex children(folder);
-  HTREEITEM previous = own;
-  while (*counter <= last) {
-    const std::int32_t order = *counter;
-    VFile* file = children.file(order);
-    if (file == nullptr) {
-      // An inconsistent tree: a document that lies deeper shows at the level its order falls.
-      for (Coffer& sub : folder.folderList) {
-        if ((file = findFileByOrder(sub, order)) != nullptr) break;
-      }
-    }
-    if (file != nullptr) {
-      previous = insertFileItem(*file, tree, own, dark, previous);
-      ++*counter;
-      continue;
-    }
-    Coffer* sub = children.folder(order);
-    if (sub == nullptr) {
-      for (Coffer& candidate : folder.folderList) {
-        if ((sub = findFolderByOrder(candidate, order)) != nullptr) break;
-      }
-    }
-    if (sub != nullptr) {
-      previous = insertFolderItems(*sub, tree, own, counter, previous);
-      continue;
-    }
-    ++*counter;
-  }
-  // The tree view does not expand an item that has no children yet, so the expansion sent above
-  // is lost on a panel built after the editor's start; now that the children exist it holds.
-  if (folder.isExpanded && previous != own) {
-    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(own));
-  }
-  return own;
+  TreeViewBuilder builder(tree, false);
+  const TreeItem parentItem = parent == TVI_ROOT ? nullptr : toTreeItem(parent);
+  const TreeItem afterItem = after == TVI_LAST ? nullptr : toTreeItem(after);
+  return toItem(buildFolderItems(folder, parentItem, afterItem, *counter, builder));
 }
 
 HTREEITEM findItemByOrder(HWND tree, HTREEITEM parent, std::int32_t order) {

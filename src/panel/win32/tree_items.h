@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "model/tree.h"
+#include "panel/row_look.h"
 
 namespace quorvel {
 
@@ -33,24 +34,19 @@ inline constexpr UINT itemStateImageMask = TVIS_STATEIMAGEMASK;  // 0xF000
 inline constexpr UINT secondViewItemState = INDEXTOSTATEIMAGEMASK(iconSecondView);  // 0x7000
 inline UINT viewItemState(std::int32_t view) { return view == 1 ? secondViewItemState : 0; }
 
-// An item label holds at most this many UTF-16 units: as many as a refresh of the item shows,
-// so that a long name does not change its length when its document is edited or saved.
-inline constexpr std::size_t itemLabelLimit = 255;
 
 // The image-list index the list returned for an icon id; -1 before createItemImages.
 int iconIndex(int iconId);
 
 // Makes the image list with the eight icons in icon-id order and gives it to the tree view as
-// its normal and its state image list.
-void createItemImages(HWND tree);
+// its normal and its state image list. The caller owns the list, the tree view borrows it.
+HIMAGELIST createItemImages(HWND tree);
 
 // The icon id of a file item: read-only first (5 dark, 6 light), then edited (4), else 3 dark,
 // 2 light. The save-point state is not part of it (the refresh of a file item adds that).
 int fileIconId(const VFile& file, bool dark);
 
-// The text shown for a node's name: the name in UTF-16, cut to itemLabelLimit units when it is
-// longer. The cut never splits a surrogate pair, and a cut label ends in an ellipsis so the user
-// can see that the name goes on.
+// The text shown for a node's name: the name in UTF-16, cut as cutItemLabel cuts it.
 std::wstring itemLabel(std::string_view name);
 
 // Builds every item, in global order, into the empty tree view of the panel.

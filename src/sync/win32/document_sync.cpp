@@ -132,8 +132,8 @@ DocumentSync& documentSync() {
 
 }  // namespace
 
-void syncActiveDocument(std::uintptr_t buffer, int view) {
-  documentSync().syncActiveDocument(buffer, view);
+void syncActiveDocument(std::uintptr_t buffer, int view, bool opened) {
+  documentSync().syncActiveDocument(buffer, view, opened);
 }
 void removeClosedFile(std::uintptr_t buffer, int view) {
   documentSync().removeClosedFile(buffer, view);
@@ -141,11 +141,11 @@ void removeClosedFile(std::uintptr_t buffer, int view) {
 void resolveViewChange(std::uintptr_t buffer) { documentSync().resolveViewChange(buffer); }
 void renameFile(std::uintptr_t buffer) { documentSync().renameFile(buffer); }
 void onFileSaved(std::uintptr_t buffer) { documentSync().onFileSaved(buffer); }
-void onSavePoint(std::uintptr_t buffer, bool reached, int sourceView) {
-  documentSync().onSavePoint(buffer, reached, sourceView);
-}
 void onReadOnlyChanged(std::uintptr_t buffer, bool readOnly) {
   documentSync().onReadOnlyChanged(buffer, readOnly);
+}
+void onSavePoint(std::uintptr_t buffer, bool reached, int sourceView) {
+  documentSync().onSavePoint(buffer, reached, sourceView);
 }
 void refreshFileItem(std::uintptr_t buffer, int view) {
   documentSync().refreshFileItem(buffer, view);

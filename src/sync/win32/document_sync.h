@@ -8,7 +8,7 @@ namespace quorvel {
 
 // Adds, twins or selects the entry of the buffer in view (0 main, 1 second); buffer 0 means
 // the host's current one.
-void syncActiveDocument(std::uintptr_t buffer, int view);
+void syncActiveDocument(std::uintptr_t buffer, int view, bool opened = false);
 // Removes the entry of a buffer that has left view.
 void removeClosedFile(std::uintptr_t buffer, int view);
 // A closed buffer still lives in one view: decides which view entry goes.
@@ -17,11 +17,11 @@ void resolveViewChange(std::uintptr_t buffer);
 void renameFile(std::uintptr_t buffer);
 // Takes the saved buffer's path and clears its marks.
 void onFileSaved(std::uintptr_t buffer);
+// The editor set the buffer's read-only flag (the same value again, too).
+void onReadOnlyChanged(std::uintptr_t buffer, bool readOnly);
 // The document shown in sourceView (0 main, 1 second) reached (true) or left (false) its save
 // point; a non-zero buffer names the document instead.
 void onSavePoint(std::uintptr_t buffer, bool reached, int sourceView);
-// NPPN_READONLYCHANGED: the entries of the buffer show the editor's read-only state.
-void onReadOnlyChanged(std::uintptr_t buffer, bool readOnly);
 // Re-renders the item of the buffer's entry in view: text, icon and second-view mark.
 void refreshFileItem(std::uintptr_t buffer, int view);
 // Binds stored entries to the buffers the host has open. Saves nothing, touches no item.

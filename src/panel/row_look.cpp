@@ -1,0 +1,49 @@
+#include "panel/row_look.h"
+
+namespace quorvel {
+namespace {
+
+// The light theme's row colours; the dark ones are mixed from the editor's background so that
+// the editor's light text stays readable on them.
+constexpr Colour selectedBackground = rgb(152, 178, 227);
+constexpr Colour selectedText = rgb(255, 255, 255);
+constexpr Colour hotBackground = rgb(200, 220, 255);
+constexpr Colour darkSelectedBackground = rgb(38, 79, 139);
+constexpr int hotShareOnDark = 64;
+
+constexpr char16_t ellipsis = u'\u2026';
+
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+}  // namespace
+
+int brightness(Colour colour) {
+  return (redOf(colour) * 299 + greenOf(colour) * 587 + blueOf(colour) * 114) / 1000;
+}
+
+Colour mix(Colour base, Colour over, int share) {
+  auto channel = [share](int a, int b) { return (a * (256 - share) + b * share) / 256; };
+  return rgb(channel(redOf(base), redOf(over)), channel(greenOf(base), greenOf(over)),
+             channel(blueOf(base), blueOf(over)));
+}
+
+RowColours rowColours(const EditorColours& editor, bool selected, bool hot) {
+  const bool dark = brightness(editor.background) < 128;
+  if (selected) return {selectedText, dark ? darkSelectedBackground : selectedBackground};
+  if (hot) {
+    return {editor.text,
+            dark ? mix(editor.background, selectedBackground, hotShareOnDark) : hotBackground};
+  }
+  return {editor.text, editor.background};
+}
+
+std::u16string cutItemLabel(std::u16string label) {
+  if (label.size() <= itemLabelLimit) return label;
+  std::size_t kept = itemLabelLimit - 1;  // room for the ellipsis
+  if (isHighSurrogate(label[kept - 1])) --kept;
+  label.resize(kept);
+  label += ellipsis;
+  return label;
+}
+
+}  // namespace quorvel
