@@ -158,7 +158,6 @@ enum HostNotification : unsigned int {
   NPPN_BUFFERACTIVATED = 1010,
   NPPN_READONLYCHANGED = 1016,  // hwndFrom: the buffer; idFrom: 1 read-only, plus 2 dirty
   NPPN_BEFORESHUTDOWN = 1019,
-  NPPN_READONLYCHANGED = 1016,  // hwndFrom: the buffer id; idFrom: 1 read-only, + 2 dirty
   NPPN_CANCELSHUTDOWN = 1020,
   NPPN_FILERENAMED = 1023,
   NPPN_DARKMODECHANGED = 1027,
