@@ -82,6 +82,22 @@ LRESULT CALLBACK guardedWindowProc(HWND window, UINT message, WPARAM wParam, LPA
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// A procedure of ours put in front of a window's own one (the editor's main window, which other
+// plugins may subclass too): a failed message goes on to the procedure behind it, which
+// Previous answers.
+template <WindowProcedure Inner, WNDPROC (*Previous)()>
+LRESULT CALLBACK guardedFrontProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  guard::Message call{window, message, wParam, lParam, 0, 0};
+  long long result = 0;
+  if (runGuarded(window, [](void* context) -> long long {
+        const auto& m = *static_cast<const guard::Message*>(context);
+        return Inner(m.window, m.message, m.wParam, m.lParam);
+      }, &call, result)) {
+    return static_cast<LRESULT>(result);
+  }
+  return CallWindowProcW(Previous(), window, message, wParam, lParam);
+}
+
 // The ways a procedure of ours is registered; none is registered otherwise.
 template <DialogProcedure Inner>
 HWND createGuardedDialog(HINSTANCE module, int templateId, HWND owner, LPARAM param = 0) {
@@ -93,6 +109,24 @@ template <DialogProcedure Inner>
 INT_PTR runGuardedModalDialog(HINSTANCE module, int templateId, HWND owner, LPARAM param = 0) {
   return DialogBoxParamW(module, MAKEINTRESOURCEW(templateId), owner, &guardedDialogProc<Inner>,
                          param);
+}
+
+// Puts Inner in front of the window's procedure; answers the procedure that was there.
+template <WindowProcedure Inner, WNDPROC (*Previous)()>
+WNDPROC putGuardedProcInFront(HWND window) {
+  return reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&guardedFrontProc<Inner, Previous>)));
+}
+
+template <WindowProcedure Inner, WNDPROC (*Previous)()>
+bool guardedProcIsInFront(HWND window) {
+  return GetWindowLongPtrW(window, GWLP_WNDPROC) ==
+         reinterpret_cast<LONG_PTR>(&guardedFrontProc<Inner, Previous>);
+}
+
+// Gives the window back the procedure that was behind ours.
+inline void restoreWindowProc(HWND window, WNDPROC previous) {
+  SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
 }
 
 template <SubclassProcedure Inner>

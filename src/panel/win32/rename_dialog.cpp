@@ -4,6 +4,7 @@
 
 #include "diagnostics/placement.h"
 #include "diagnostics/win32/placement_win.h"
+#include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "host/win32/npp_interface.h"
 #include "host/win32/text.h"
@@ -130,8 +131,7 @@ INT_PTR CALLBACK renameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 void showRenameDialog(VBase& node, HTREEITEM item, HWND tree) {
   renameContext = RenameContext{item, tree, &node};
-  DialogBoxParamW(hostContext.module, MAKEINTRESOURCEW(IDD_RENAME_DIALOG), hostContext.host,
-                  renameDialogProc, 0);
+  runGuardedModalDialog<renameDialogProc>(hostContext.module, IDD_RENAME_DIALOG, hostContext.host);
   renameContext = RenameContext{};
 }
 

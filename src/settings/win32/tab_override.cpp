@@ -18,34 +18,33 @@ WNDPROC previousHostProc = nullptr;
 // without cutting that one off, so it stays and passes everything on.
 bool passingThrough = false;
 
+WNDPROC procedureBehind() { return previousHostProc; }
+
 LRESULT CALLBACK overrideWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && !passingThrough) {
     // The high word (menu, accelerator, control) does not matter: the editor's own handling
     // of the two commands must not run while the override is on.
     const unsigned command = LOWORD(wParam);
     if (command == npp::IDM_VIEW_TAB_NEXT || command == npp::IDM_VIEW_TAB_PREV) {
-      runAtHostEdge(window, [command] { stepDocument(command == npp::IDM_VIEW_TAB_PREV); });
+      stepDocument(command == npp::IDM_VIEW_TAB_PREV);
       return 0;
     }
   }
   return CallWindowProcW(previousHostProc, window, message, wParam, lParam);
 }
 
-bool oursIsInFront(HWND host) {
-  return GetWindowLongPtrW(host, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&overrideWndProc);
-}
+bool oursIsInFront(HWND host) { return guardedProcIsInFront<overrideWndProc, procedureBehind>(host); }
 
 void install(HWND host) {
   passingThrough = false;
   if (previousHostProc != nullptr || host == nullptr) return;  // still in the chain
-  previousHostProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&overrideWndProc)));
+  previousHostProc = putGuardedProcInFront<overrideWndProc, procedureBehind>(host);
 }
 
 void uninstall(HWND host) {
   if (previousHostProc == nullptr) return;
   if (oursIsInFront(host)) {
-    SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousHostProc));
+    restoreWindowProc(host, previousHostProc);
     previousHostProc = nullptr;
     passingThrough = false;
     return;
@@ -71,7 +70,7 @@ void toggleOverride() {
 void removeOverrideAtUnload() {
   if (previousHostProc == nullptr || hostContext.host == nullptr || !IsWindow(hostContext.host)) return;
   if (oursIsInFront(hostContext.host)) {
-    SetWindowLongPtrW(hostContext.host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousHostProc));
+    restoreWindowProc(hostContext.host, previousHostProc);
     previousHostProc = nullptr;
   } else {
     debugLog("Tab navigation override cannot leave the editor's window: another procedure came after it");
