@@ -24,7 +24,7 @@ nlohmann::json readStorageDocument();
 
 // Builds a folder from a document. Members are taken only when present with the right type; a
 // member of the wrong type (or a number outside the 32-bit range) counts as absent, and so does
-// the "folderList" of a folder maxFolderDepth levels down (storage_format.h). Never throws.
+// the non-empty "folderList" of a folder maxFolderDepth levels down (storage_format.h). Never throws.
 // wrongTypedMembers, when given, receives the number of members taken as absent for their type.
 Coffer treeFromDocument(const nlohmann::json& document, int* wrongTypedMembers = nullptr);
 

@@ -81,8 +81,10 @@ void configurationFile(std::string_view input) {
   const std::string written = files.textOf(filePath);
   const nlohmann::json reread = nlohmann::json::parse(written, nullptr, false);
   require(reread.is_object(), "the written file is not a JSON object");
-  // A kept document grows only by the plugin's own members and the indentation of its values.
-  require(written.size() <= 64 * input.size() + 512, "the written file is out of proportion");
+  // A kept document grows only by the plugin's own members and the indentation of its values,
+  // which the nesting limit bounds.
+  require(written.size() <= input.size() * (4 * maxConfigurationDepth + 16) + 1024,
+          "the written file is out of proportion");
 
   // The next start takes it without a word and the next shutdown writes the same bytes.
   resetConfiguration();
