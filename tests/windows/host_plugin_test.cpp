@@ -141,7 +141,9 @@ TEST_F(PluginLoadTest, EveryCommandAttachesTheCurrentViewFirst) {
     // The editor opens into the current view; b reaches the second view by a move.
     const auto buffer =
         host().openFile(settings().createDocument(view == mainView ? L"a.txt" : L"b.txt"));
-    if (view == secondView) ASSERT_TRUE(host().moveToOtherView(buffer, mainView));
+    if (view == secondView) {
+      ASSERT_TRUE(host().moveToOtherView(buffer, mainView));
+    }
     ASSERT_EQ(host().currentView(), view);
     for (int i = 0; i < 6; ++i) {
       SCOPED_TRACE(testing::Message() << "view " << view << " command " << i);

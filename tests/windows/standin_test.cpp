@@ -14,8 +14,6 @@ namespace {
 using namespace quorvel::standin;
 using namespace quorvel::npp;
 
-std::string narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
 class StandinSelfTest : public StandinTest {
  protected:
   void loadFake(bool ready = true) {
