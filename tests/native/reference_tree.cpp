@@ -35,6 +35,8 @@ bool orderExists(std::int32_t order) {
   return false;
 }
 
+}  // namespace
+
 // The folder's own order when it is empty; else the larger of its files' largest order (0
 // without files) and, when it has subfolders, the largest order of the subfolder with the
 // largest order (the first on a tie); without subfolders never below 0.
@@ -54,6 +56,8 @@ std::int32_t largestOrder(const Coffer& folder) {
   const std::int32_t inside = largestOrder(folder.folderList[last]);
   return inside > files ? inside : files;
 }
+
+namespace {
 
 // All nodes below the root, by ascending order; equal orders keep their traversal order.
 std::vector<VBase*> nodesByOrder() {
