@@ -5,7 +5,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
-  cmake ninja-build g++ clang zip python3 python3-pefile
+  cmake ninja-build g++ zip python3 python3-pefile
+  # clang and, not pulled in without the recommended packages, its fuzzer and sanitizer runtime
+  clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix
   nlohmann-json3-dev libtinyxml2-dev libfmt-dev googletest libgtest-dev libbenchmark-dev
   wine64 xvfb xauth imagemagick

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test: the native tests of the portable core (plain and under AddressSanitizer and
-# UBSan) and the Windows tests, which load the real Quorvel.dll into the editor stand-in under
-# Wine with a virtual display; then the reproducibility check (the committed state built twice in
-# fresh clones). Installs what the machine lacks and builds what is missing first.
+# UBSan), a short run of every fuzz target, and the Windows tests, which load the real
+# Quorvel.dll into the editor stand-in under Wine with a virtual display; then the
+# reproducibility check (the committed state built twice in fresh clones). Installs what the
+# machine lacks and builds what is missing first.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -17,6 +18,10 @@ done
 status=0
 ctest --preset native || status=1
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset native-asan || status=1
+
+# Every fuzz target briefly, on the committed corpus and what earlier runs found; a crash or a
+# broken invariant fails the run.
+scripts/fuzz.sh "${QUORVEL_FUZZ_SECONDS:-20}" || status=1
 
 # One virtual display and one Wine server for the whole Windows run.
 export WINEPREFIX="$root/build/wine-prefix"

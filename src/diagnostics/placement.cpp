@@ -108,15 +108,33 @@ Rect centredRect(const Rect& window, const Rect& reference) {
 }
 
 Rect fitIntoWorkArea(const Rect& target, const Rect& workArea) {
-  const std::int64_t width = std::min<std::int64_t>(std::int64_t{workArea.right} - workArea.left,
-                                                    std::int64_t{target.right} - target.left);
-  const std::int64_t height = std::min<std::int64_t>(std::int64_t{workArea.bottom} - workArea.top,
-                                                     std::int64_t{target.bottom} - target.top);
-  const std::int64_t x =
-      std::max<std::int64_t>(workArea.left, std::min<std::int64_t>(target.left, workArea.right - width));
-  const std::int64_t y =
-      std::max<std::int64_t>(workArea.top, std::min<std::int64_t>(target.top, workArea.bottom - height));
+  // All in 64 bits: a target from a hand-edited file may span the whole 32-bit range, and one
+  // whose right lies left of its left (coordinates that wrapped) must still land inside.
+  const std::int64_t areaWidth = std::max<std::int64_t>(0, std::int64_t{workArea.right} - workArea.left);
+  const std::int64_t areaHeight = std::max<std::int64_t>(0, std::int64_t{workArea.bottom} - workArea.top);
+  const std::int64_t width =
+      std::clamp<std::int64_t>(std::int64_t{target.right} - target.left, 0, areaWidth);
+  const std::int64_t height =
+      std::clamp<std::int64_t>(std::int64_t{target.bottom} - target.top, 0, areaHeight);
+  const std::int64_t x = std::max<std::int64_t>(
+      workArea.left, std::min<std::int64_t>(target.left, std::int64_t{workArea.left} + areaWidth - width));
+  const std::int64_t y = std::max<std::int64_t>(
+      workArea.top, std::min<std::int64_t>(target.top, std::int64_t{workArea.top} + areaHeight - height));
   return Rect{clampToInt32(x), clampToInt32(y), clampToInt32(x + width), clampToInt32(y + height)};
+}
+
+std::optional<Rect> rectOnScreen(const Rect& clientRect, std::int32_t originX, std::int32_t originY) {
+  const std::int64_t left = std::int64_t{clientRect.left} + originX;
+  const std::int64_t top = std::int64_t{clientRect.top} + originY;
+  const std::int64_t right = std::int64_t{clientRect.right} + originX;
+  const std::int64_t bottom = std::int64_t{clientRect.bottom} + originY;
+  for (const std::int64_t value : {left, top, right, bottom}) {
+    if (value < Limits::min() || value > Limits::max()) return std::nullopt;
+  }
+  const Rect screen{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                    static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom)};
+  if (!isRealRect(screen)) return std::nullopt;
+  return screen;
 }
 
 std::optional<ControlBox> layoutControlBox(const DialogLayout& layout, WindowId control,

@@ -54,8 +54,14 @@ void storeDialogPlacementRect(DialogPlacement& placement, const Rect& rect);
 // toward zero).
 Rect centredRect(const Rect& window, const Rect& reference);
 
-// The target put inside the work area, shrunk to it where it is larger.
+// The target put inside the work area, shrunk to it where it is larger. The result always lies
+// inside the work area, also for a target without area or one spanning the whole 32-bit range.
 Rect fitIntoWorkArea(const Rect& target, const Rect& workArea);
+
+// A rectangle in an owner's client coordinates moved to the screen by the owner's client origin;
+// nothing when a coordinate leaves the 32-bit range or the result has no area, and the dialog
+// is then centred instead.
+std::optional<Rect> rectOnScreen(const Rect& clientRect, std::int32_t originX, std::int32_t originY);
 
 // Anchoring of a dialog's controls. Window handles are opaque to the core.
 using WindowId = void*;

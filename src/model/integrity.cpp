@@ -148,58 +148,23 @@ std::int32_t repairNegatives(Coffer& root) {
 }
 
 // Step 3: while k < M, a missing k lowers every order in (k, M] by one and M by one. The net
-// effect on an order v in [0, M] is its rank among the distinct orders present in that range.
-// Nodes without a tree item get their rank at once; for nodes with one the single steps are
-// replayed as long as any of them still lies above k, so their items see every intermediate
-// number in the same sequence as the step-by-step closing would send.
+// effect on an order v in [0, M] is its rank among the distinct orders present in that range, so
+// every node gets its rank at once. A tree item is sent only that final number: the numbers in
+// between are never seen, and one message per intermediate value would be some two thousand
+// million messages for an order near the top of the 32-bit range.
 void closeGaps(Coffer& root, std::int32_t largest) {
   if (largest <= 0) return;
   const std::vector<VBase*> nodes = nodesInVisitOrder(root);
   std::vector<std::int32_t> present;
-  std::vector<VBase*> withItem;
-  std::int64_t lastItemOrder = -1;
-  for (VBase* node : nodes) {
-    if (node->order < 0 || node->order > largest) continue;
-    present.push_back(node->order);
-    if (hasTreeItem(*node)) {
-      withItem.push_back(node);
-      lastItemOrder = std::max<std::int64_t>(lastItemOrder, node->order);
-    }
+  for (const VBase* node : nodes) {
+    if (node->order >= 0 && node->order <= largest) present.push_back(node->order);
   }
   std::sort(present.begin(), present.end());
   present.erase(std::unique(present.begin(), present.end()), present.end());
-
-  std::int64_t k = 0;
-  std::int64_t m = largest;
-  std::int64_t lowered = 0;
-  std::size_t next = 0;
-  while (k < m) {
-    if (next < present.size() && present[next] - lowered == k) {
-      ++k;
-      ++next;
-      continue;
-    }
-    std::int64_t run = m - k;
-    if (next < present.size()) run = std::min(run, present[next] - lowered - k);
-    const bool itemsAbove = next < present.size() && lastItemOrder >= present[next];
-    if (!itemsAbove) {
-      lowered += run;
-      m -= run;
-      continue;
-    }
-    for (std::int64_t step = 0; step < run; ++step) {
-      for (VBase* node : withItem) {
-        if (node->order > k && node->order <= m) setNodeOrder(*node, node->order - 1);
-      }
-      --m;
-      ++lowered;
-    }
-  }
-
   for (VBase* node : nodes) {
-    if (node->order < 0 || node->order > largest || hasTreeItem(*node)) continue;
+    if (node->order < 0 || node->order > largest) continue;
     const auto rank = std::lower_bound(present.begin(), present.end(), node->order) - present.begin();
-    setNodeOrder(*node, static_cast<std::int32_t>(rank));
+    if (rank != node->order) setNodeOrder(*node, static_cast<std::int32_t>(rank));
   }
 }
 

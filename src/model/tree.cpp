@@ -135,7 +135,7 @@ void sortTree(Coffer& folder) {
 }
 
 void addFileAtEnd(Coffer& folder, const VFile& file) {
-  const std::int32_t order = maxOrder(folder) + 1;
+  const std::int32_t order = orderAfter(maxOrder(folder));
   folder.fileList.push_back(file);
   setNodeOrder(folder.fileList.back(), order);
 }

@@ -83,6 +83,13 @@ extern VData vData;
 // Bound that no order reaches; the callers of the renumbering use it as "past the end".
 inline constexpr std::int32_t orderBound = 2147483647;
 
+// The order that follows order: one more, held at orderBound. Only a damaged stored tree holds
+// an order near the bound (a sound one is numbered 0..N-1); there the sum must stay defined, and
+// the doubled order it leaves is found and repaired by the integrity check.
+inline std::int32_t orderAfter(std::int32_t order) {
+  return order < orderBound ? order + 1 : orderBound;
+}
+
 // Gives node the order and passes it on to its tree item (rule 4).
 void setNodeOrder(VBase& node, std::int32_t order);
 

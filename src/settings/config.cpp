@@ -1,6 +1,8 @@
 #include "settings/config.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <optional>
 
 #include "host/log.h"
@@ -31,6 +33,33 @@ int numberToInt(const json& number) {
   if (value <= static_cast<double>(intMin)) return static_cast<int>(intMin);
   if (value >= static_cast<double>(intMax)) return static_cast<int>(intMax);
   return static_cast<int>(value);
+}
+
+// The deepest nesting of arrays and objects in a JSON text (comments allowed), found without
+// recursion. Stops counting once past limit.
+int nestingDepth(std::string_view text, int limit) {
+  int depth = 0;
+  int deepest = 0;
+  for (std::size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      i = text.find('\n', i);
+      if (i == std::string_view::npos) break;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      i = text.find("*/", i + 2);
+      if (i == std::string_view::npos) break;
+      ++i;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
 }
 
 PluginConfig theConfig;
@@ -133,7 +162,12 @@ void loadConfiguration(const std::string& folder) {
     return;
   }
 
-  const json file = json::parse(*bytes, nullptr, false, true);
+  // The merge below and the save's writing walk the document recursively: a hand-made file
+  // nested thousands of levels deep would exhaust the stack at every start. Such a file is no
+  // settings file and is refused before anything recursive sees it.
+  const json file = nestingDepth(*bytes, maxConfigurationDepth) > maxConfigurationDepth
+                        ? json(json::value_t::discarded)
+                        : json::parse(*bytes, nullptr, false, true);
   if (const char* message = refusal(file)) {
     userPrompts().warning(configTexts::title, message);
     config.ignoredAtStart = true;

@@ -25,6 +25,9 @@ struct PluginConfig {
 
 PluginConfig& pluginConfig();
 
+// Arrays and objects nested deeper than this make a file that is not valid JSON to the plugin.
+inline constexpr int maxConfigurationDepth = 64;
+
 // Conversions of a document member to a setting's type; false leaves the setting's value alone.
 bool readMember(const nlohmann::json& member, int& value);
 bool readMember(const nlohmann::json& member, bool& value);

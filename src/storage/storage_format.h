@@ -17,7 +17,9 @@
 namespace quorvel {
 
 // Folders nested deeper than this below the root are taken as a wrong-typed "folderList": the
-// tree's walks are recursive, and a hand-made file must not exhaust the stack.
+// tree's walks are recursive, and a hand-made file must not exhaust the stack. The folders at
+// this depth themselves are read, with their files and an empty "folderList", which is how the
+// writer writes them.
 inline constexpr int maxFolderDepth = 512;
 
 // Null when the text holds invalid UTF-8; the caller then lets the library replace it.

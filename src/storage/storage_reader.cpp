@@ -91,6 +91,8 @@ class Reader {
     while (p_ < end_) {
       // The stored layout indents with runs of spaces: pass them eight at a time.
       while (end_ - p_ >= 8 && std::memcmp(p_, "        ", 8) == 0) p_ += 8;
+      // The runs may end exactly at the end of the text.
+      if (p_ == end_) return;
       const char c = *p_;
       if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
       ++p_;
@@ -160,6 +162,14 @@ class Reader {
           });
         case FolderKey::folderList:
           if (depth >= maxFolderDepth) {
+            // The deepest folders may hold no folders, which the writer writes as an empty
+            // list; only folders below the limit count as wrong-typed.
+            if (emptyList()) {
+              node.folderList.clear();
+              foldersWrong = 0;
+              wrong.set(1, false);
+              return true;
+            }
             node.folderList.clear();
             foldersWrong = 0;
             wrong.set(1, true);
@@ -387,6 +397,17 @@ class Reader {
         return false;  // a control character
       }
     }
+  }
+
+  // An empty array, taken; anything else is left unread.
+  bool emptyList() {
+    const char* start = p_;
+    if (take('[')) {
+      skipSpace();
+      if (take(']')) return true;
+    }
+    p_ = start;
+    return false;
   }
 
   // Any JSON value, checked and passed over without recursion, so that no nesting depth in a

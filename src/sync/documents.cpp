@@ -81,7 +81,7 @@ void DocumentSync::syncActiveDocument(BufferId buffer, int view, bool opened) {
     }
     if (entry == nullptr) {
       VFile added;
-      added.order = maxOrder(root) + 1;
+      added.order = orderAfter(maxOrder(root));
       added.name = nameAfterLastSeparator(path);
       added.path = path;
       added.view = currentView_;
@@ -103,7 +103,7 @@ void DocumentSync::addTwin(const VFile& existing, bool dark) {
   VFile twin = existing;
   twin.treeItem = nullptr;
   twin.view = currentView_;
-  twin.order = existing.order + 1;
+  twin.order = orderAfter(existing.order);
   const TreeItem existingItem = existing.treeItem;
   Coffer& root = vData.rootCoffer;
   Coffer* holder = folderHoldingFile(root, &existing);

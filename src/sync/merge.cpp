@@ -137,7 +137,7 @@ void takeSessionDocuments(std::vector<VFile>& sessionFiles) {
     DocumentPassIndex::Slot slot = index.byPath(document.path, document.view);
     if (slot.entry == nullptr) slot = index.byName(document.name, document.view);
     if (slot.entry == nullptr) {
-      document.order = largest + 1;
+      document.order = orderAfter(largest);
       largest = rootWasEmpty ? std::max(document.order, std::int32_t{0}) : document.order;
       rootWasEmpty = false;
       root.fileList.push_back(document);

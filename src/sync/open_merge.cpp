@@ -120,15 +120,15 @@ void addEntries(const std::vector<const OpenDocument*>& missing,
     }
     Coffer* holder = mainEntry != nullptr ? folderHoldingFile(root, mainEntry) : nullptr;
     if (holder == nullptr) {
-      entry.order = largest + 1;
+      entry.order = orderAfter(largest);
       largest = entry.order;
       root.fileList.push_back(std::move(entry));
       continue;
     }
     // A clone: its second entry stands right behind the first, as the activation makes it.
-    entry.order = mainEntry->order + 1;
+    entry.order = orderAfter(mainEntry->order);
     adjustGlobalOrdersForFileMove(orderBound, entry.order);
-    ++largest;
+    largest = orderAfter(largest);
     holder->fileList.push_back(std::move(entry));
   }
 }

@@ -18,6 +18,25 @@ using nlohmann::json;
 const std::string folder = "C:\\Users\\u\\AppData\\Roaming\\Notepad++\\plugins\\Config";
 const std::string configPath = folder + "\\Quorvel.json";
 
+// What the user reads, written out here rather than taken from the code, so that a changed or
+// swapped text is caught.
+const char* const notJson =
+    "A configuration file was found, but it does not contain valid JSON and will be ignored.";
+const char* const notOurs =
+    "A configuration file was found, but it does not appear to be for this plugin and will be "
+    "ignored.";
+const char* const newerVersion =
+    "A configuration file was found, but it is for a newer version of this plugin and will be "
+    "ignored.";
+const char* const saveOverIgnored =
+    "A configuration file found at startup was ignored because this plugin could not use it.\n\n"
+    "Do you want to save the current configuration settings? (If Yes, the old file will be "
+    "overwritten.)";
+const char* const saveOverEdited =
+    "It looks like the configuration file for this plugin was edited during this session.\n\n"
+    "Do you want to save the current configuration settings? (If Yes, the edited file will be "
+    "overwritten.)";
+
 struct Prompt {
   std::string title;
   std::string text;
@@ -77,21 +96,21 @@ TEST_F(ConfigTest, RefusesFilesThatAreNotOursOrTooNew) {
       {"{\"*ConfigurationFor*\": \"Quorvel\", \"*ConfigurationCompatibleVersion*\": 0}", nullptr},
       {"{\"*ConfigurationFor*\": \"Quorvel\", \"*ConfigurationCompatibleVersion*\": -4}", nullptr},
       {"{\"*ConfigurationFor*\": \"Quorvel\", \"*ConfigurationCompatibleVersion*\": 1.9}", nullptr},
-      {"", configTexts::notJson},
-      {"{\"*ConfigurationFor*\": \"Quorvel\",}", configTexts::notJson},
-      {"{\"*ConfigurationFor*\": \"Quorvel\"} {}", configTexts::notJson},
-      {"[{\"*ConfigurationFor*\": \"Quorvel\"}]", configTexts::notOurs},
-      {"{\"fontSize\": 12}", configTexts::notOurs},
-      {"{\"*ConfigurationFor*\": \"Coffer\"}", configTexts::notOurs},
-      {"{\"*ConfigurationFor*\": \"quorvel\"}", configTexts::notOurs},
-      {"{\"*ConfigurationFor*\": 1}", configTexts::notOurs},
-      {"{\"*ConfigurationCompatibleVersion*\": \"x\"}", configTexts::notOurs},
-      {"{\"*ConfigurationFor*\": \"Quorvel\", \"*ConfigurationCompatibleVersion*\": 2}", configTexts::newerVersion},
-      {"{\"*ConfigurationFor*\": \"Quorvel\", \"*ConfigurationCompatibleVersion*\": \"1\"}", configTexts::newerVersion},
-      {"{\"*ConfigurationFor*\": \"Quorvel\", \"*ConfigurationCompatibleVersion*\": true}", configTexts::newerVersion},
-      {"{\"*ConfigurationFor*\": \"Quorvel\", \"*ConfigurationCompatibleVersion*\": null}", configTexts::newerVersion},
-      {"{\"*ConfigurationFor*\": \"Quorvel\", \"*ConfigurationCompatibleVersion*\": 4294967297}", configTexts::newerVersion},
-      {"{\"*ConfigurationFor*\": \"Quorvel\", \"*ConfigurationCompatibleVersion*\": 1e30}", configTexts::newerVersion},
+      {"", notJson},
+      {"{\"*ConfigurationFor*\": \"Quorvel\",}", notJson},
+      {"{\"*ConfigurationFor*\": \"Quorvel\"} {}", notJson},
+      {"[{\"*ConfigurationFor*\": \"Quorvel\"}]", notOurs},
+      {"{\"fontSize\": 12}", notOurs},
+      {"{\"*ConfigurationFor*\": \"Coffer\"}", notOurs},
+      {"{\"*ConfigurationFor*\": \"quorvel\"}", notOurs},
+      {"{\"*ConfigurationFor*\": 1}", notOurs},
+      {"{\"*ConfigurationCompatibleVersion*\": \"x\"}", notOurs},
+      {"{\"*ConfigurationFor*\": \"Quorvel\", \"*ConfigurationCompatibleVersion*\": 2}", newerVersion},
+      {"{\"*ConfigurationFor*\": \"Quorvel\", \"*ConfigurationCompatibleVersion*\": \"1\"}", newerVersion},
+      {"{\"*ConfigurationFor*\": \"Quorvel\", \"*ConfigurationCompatibleVersion*\": true}", newerVersion},
+      {"{\"*ConfigurationFor*\": \"Quorvel\", \"*ConfigurationCompatibleVersion*\": null}", newerVersion},
+      {"{\"*ConfigurationFor*\": \"Quorvel\", \"*ConfigurationCompatibleVersion*\": 4294967297}", newerVersion},
+      {"{\"*ConfigurationFor*\": \"Quorvel\", \"*ConfigurationCompatibleVersion*\": 1e30}", newerVersion},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -140,14 +159,14 @@ TEST_F(ConfigTest, ShutdownAsksBeforeOverwritingRefusedOrEditedFiles) {
   const std::optional<std::int64_t> gone = std::nullopt;
   const Case cases[] = {
       {"no file at start", Start::missing, gone, false, nullptr, false, true},
-      {"refused, Yes", Start::refused, unchanged, true, configTexts::saveOverIgnored, true, true},
-      {"refused, No", Start::refused, unchanged, false, configTexts::saveOverIgnored, true, false},
-      {"unreadable, Yes", Start::unreadable, unchanged, true, configTexts::saveOverIgnored, true, true},
-      {"unreadable, No", Start::unreadable, unchanged, false, configTexts::saveOverIgnored, true, false},
+      {"refused, Yes", Start::refused, unchanged, true, saveOverIgnored, true, true},
+      {"refused, No", Start::refused, unchanged, false, saveOverIgnored, true, false},
+      {"unreadable, Yes", Start::unreadable, unchanged, true, saveOverIgnored, true, true},
+      {"unreadable, No", Start::unreadable, unchanged, false, saveOverIgnored, true, false},
       {"accepted, unchanged", Start::accepted, unchanged, false, nullptr, false, true},
-      {"accepted, edited, No", Start::accepted, 7, false, configTexts::saveOverEdited, false, false},
-      {"accepted, edited, Yes", Start::accepted, 7, true, configTexts::saveOverEdited, false, true},
-      {"accepted, deleted, No", Start::accepted, gone, false, configTexts::saveOverEdited, false, false},
+      {"accepted, edited, No", Start::accepted, 7, false, saveOverEdited, false, false},
+      {"accepted, edited, Yes", Start::accepted, 7, true, saveOverEdited, false, true},
+      {"accepted, deleted, No", Start::accepted, gone, false, saveOverEdited, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -225,7 +225,16 @@ TEST_F(Differential, FastOperationsMatchThePlainOnesOnRandomTrees) {
 // Consistent in the strictest sense: visiting each folder's children by ascending order, depth
 // first, meets the numbers 0, 1, 2, ... in sequence, every node once.
 bool strictlyConsistent(Coffer& folder, std::int32_t& counter) {
-  for (VBase* child : childrenSorted(folder)) {
+  // The children gathered and sorted here, not by the tree's own helper.
+  std::vector<VBase*> children;
+  for (VFile& file : folder.fileList) children.push_back(&file);
+  for (Coffer& sub : folder.folderList) children.push_back(&sub);
+  for (std::size_t i = 1; i < children.size(); ++i) {
+    for (std::size_t j = i; j > 0 && children[j - 1]->order > children[j]->order; --j) {
+      std::swap(children[j - 1], children[j]);
+    }
+  }
+  for (VBase* child : children) {
     if (child->order != counter++) return false;
     if (auto* sub = dynamic_cast<Coffer*>(child)) {
       if (!strictlyConsistent(*sub, counter)) return false;

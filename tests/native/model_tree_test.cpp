@@ -181,6 +181,13 @@ TEST_F(ModelTree, OrderLookupsUseTheirOwnTraversalAndFirstHitWins) {
     EXPECT_EQ(idOf(c.find(r, c.order)), c.expected) << c.lookup;
   }
 
+  // A nested folder sharing its order with a later top-level folder: the own level is searched
+  // first, so the later sibling wins over the earlier folder's subfolder.
+  setRoot("F0@20[F5@21[F5@23[]]] F5@22[]");
+  EXPECT_EQ(idOf(findFolderByOrder(vData.rootCoffer, 5)), 22u);
+  EXPECT_EQ(idOf(findFolderByOrder(vData.rootCoffer.folderList[0], 5)), 21u);
+  setRoot("F0@10[F1@11[f2@12]] F2@13[f1@14] f9@15");
+
   EXPECT_EQ(idOf(holderOfFile(9)), 100u);
   EXPECT_EQ(idOf(holderOfFile(2)), 11u);
   EXPECT_EQ(idOf(holderOfFile(7)), 0u);

@@ -60,6 +60,43 @@ TEST(PlacementArithmetic, FitsIntoTheWorkArea) {
   for (const Case& c : cases) EXPECT_EQ(fitIntoWorkArea(c.target, c.workArea), c.expected) << c.label;
 }
 
+TEST(PlacementArithmetic, PlacementsNearTheThirtyTwoBitEdgeLandInsideTheWorkArea) {
+  constexpr std::int32_t most = 2147483647;
+  constexpr std::int32_t least = -2147483647 - 1;
+  const Rect areas[] = {{0, 0, 1920, 1040}, {-1920, -200, 0, 880}, {100, 100, 101, 101}};
+  const Rect targets[] = {
+      {2147483000, 100, 2147483600, 400},  // the reproducer, after the owner's offset
+      {2147483600, 100, 2147483000, 400},  // right left of left, as a wrapped offset leaves it
+      {least, least, most, most},          // wider than any 32-bit width
+      {most, most, least, least},
+      {least, 0, least + 10, 10},
+      {500, 500, 500, 500},                // no area
+  };
+  for (const Rect& area : areas) {
+    for (const Rect& target : targets) {
+      const Rect placed = fitIntoWorkArea(target, area);
+      const std::string label = std::to_string(target.left) + "," + std::to_string(target.right) +
+                                " in " + std::to_string(area.left) + "," + std::to_string(area.right);
+      EXPECT_LE(area.left, placed.left) << label;
+      EXPECT_LE(placed.left, placed.right) << label;
+      EXPECT_LE(placed.right, area.right) << label;
+      EXPECT_LE(area.top, placed.top) << label;
+      EXPECT_LE(placed.top, placed.bottom) << label;
+      EXPECT_LE(placed.bottom, area.bottom) << label;
+    }
+  }
+  EXPECT_EQ(fitIntoWorkArea(targets[0], areas[0]), (Rect{1320, 100, 1920, 400}))
+      << "a real rectangle keeps its size and moves in";
+
+  // The owner's offset is added without wrapping; a result outside the range asks for centring.
+  EXPECT_EQ(rectOnScreen({10, 20, 110, 220}, 300, -5), (Rect{310, 15, 410, 215}));
+  EXPECT_EQ(rectOnScreen({2147483000, 100, 2147483600, 400}, 0, 0),
+            (Rect{2147483000, 100, 2147483600, 400}));
+  EXPECT_EQ(rectOnScreen({2147483000, 100, 2147483600, 400}, 100, 0), std::nullopt);
+  EXPECT_EQ(rectOnScreen({-2147483000, 0, 10, 10}, -1000, 0), std::nullopt);
+  EXPECT_EQ(rectOnScreen({10, 10, 10, 20}, 0, 0), std::nullopt) << "no area";
+}
+
 TEST(PlacementArithmetic, LaysOutControlsWithHalvesRoundedAwayFromZero) {
   int editBox = 0;
   int button = 0;

@@ -1,16 +1,66 @@
 #include "reference_merge.h"
 
-#include "model/renumber.h"
+#include "reference_tree.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace quorvel::reference {
 namespace {
 
-// Walks the file entries in the order of allFiles and removes every entry for which
-// shouldRemove answers true, closing its order gap at once. The removal goes through the
-// folder the walk found the entry in, so it always takes the entry itself out even when a
-// damaged tree gives another node the same order; a lookup by order could miss it there.
+// None of the tree's helpers is called here (lookups, largest order, removal, renumbering):
+// the differential test holds the merge to this, so each step is written out from its rule.
+
+// Every node of the tree: each folder's files, then each subfolder followed by its contents.
+void nodesInTraversal(Coffer& folder, std::vector<VBase*>& out) {
+  for (VFile& file : folder.fileList) out.push_back(&file);
+  for (Coffer& sub : folder.folderList) {
+    out.push_back(&sub);
+    nodesInTraversal(sub, out);
+  }
+}
+
+void filesInTraversal(Coffer& folder, std::vector<VFile*>& out) {
+  for (VFile& file : folder.fileList) out.push_back(&file);
+  for (Coffer& sub : folder.folderList) filesInTraversal(sub, out);
+}
+
+void foldersInPreOrder(Coffer& folder, std::vector<VBase*>& out) {
+  for (Coffer& sub : folder.folderList) {
+    out.push_back(&sub);
+    foldersInPreOrder(sub, out);
+  }
+}
+
+// A gap at order closes as a document moved past the end would close it: every node strictly
+// between order and the bound 2147483647, files first and then the folders in pre-order, moves
+// down by one, its tree item told at once. A node at the bound itself stays.
+void closeGapAt(std::int32_t order) {
+  std::vector<VFile*> files;
+  filesInTraversal(vData.rootCoffer, files);
+  std::vector<VBase*> nodes(files.begin(), files.end());
+  foldersInPreOrder(vData.rootCoffer, nodes);
+  for (VBase* node : nodes) {
+    if (node->order > order && node->order < 2147483647) setNodeOrder(*node, node->order - 1);
+  }
+}
+
+// The first file of the traversal that matches.
+template <typename Match>
+VFile* firstFile(const Match& match) {
+  std::vector<VBase*> nodes;
+  nodesInTraversal(vData.rootCoffer, nodes);
+  for (VBase* node : nodes) {
+    auto* file = dynamic_cast<VFile*>(node);
+    if (file != nullptr && match(*file)) return file;
+  }
+  return nullptr;
+}
+
+// Walks the file entries folder by folder (own files, then each subfolder) and removes every
+// entry for which shouldRemove answers true: every file of that folder with the entry's order
+// goes, and the gap closes at once.
 template <typename Predicate>
 void removeFilesWhere(Coffer& folder, Predicate& shouldRemove) {
   for (std::size_t i = 0; i < folder.fileList.size();) {
@@ -19,12 +69,16 @@ void removeFilesWhere(Coffer& folder, Predicate& shouldRemove) {
       continue;
     }
     const std::int32_t order = folder.fileList[i].order;
-    const auto removedBefore =
-        std::count_if(folder.fileList.begin(), folder.fileList.begin() + static_cast<std::ptrdiff_t>(i),
-                      [order](const VFile& file) { return file.order == order; });
-    removeFilesWithOrder(folder, order);
-    adjustGlobalOrdersForFileMove(order, orderBound);
-    i -= static_cast<std::size_t>(removedBefore);
+    std::vector<VFile> kept;
+    std::size_t keptBefore = 0;
+    for (std::size_t j = 0; j < folder.fileList.size(); ++j) {
+      if (folder.fileList[j].order == order) continue;
+      if (j < i) ++keptBefore;
+      kept.push_back(folder.fileList[j]);
+    }
+    folder.fileList = kept;
+    closeGapAt(order);
+    i = keptBefore;
   }
   for (Coffer& subfolder : folder.folderList) removeFilesWhere(subfolder, shouldRemove);
 }
@@ -51,10 +105,17 @@ void matchUntitledEntries(const std::vector<VFile>& sessionFiles) {
 void takeSessionDocuments(std::vector<VFile>& sessionFiles) {
   Coffer& root = vData.rootCoffer;
   for (VFile& document : sessionFiles) {
-    VFile* entry = findFileByPathAndView(root, document.path, document.view);
-    if (entry == nullptr) entry = findFileByNameAndView(root, document.name, document.view);
+    VFile* entry = firstFile([&](const VFile& f) {
+      return f.path == document.path && f.view == document.view;
+    });
     if (entry == nullptr) {
-      document.order = maxOrder(root) + 1;
+      entry = firstFile([&](const VFile& f) {
+        return f.name == document.name && f.view == document.view;
+      });
+    }
+    if (entry == nullptr) {
+      const std::int64_t next = std::int64_t{largestOrder(root)} + 1;
+      document.order = static_cast<std::int32_t>(std::min<std::int64_t>(next, 2147483647));
       root.fileList.push_back(document);
       continue;
     }
@@ -97,11 +158,11 @@ void reconcileWithSession(std::vector<VFile>& sessionFiles) {
 }
 
 void bindOpenDocuments(const std::vector<OpenDocument>& documents) {
-  Coffer& root = vData.rootCoffer;
   for (const OpenDocument& document : documents) {
     const bool untitled = document.path.find('\\') == std::string::npos;
-    VFile* entry = untitled ? findFileByNameAndView(root, document.path, document.view)
-                            : findFileByPathAndView(root, document.path, document.view);
+    VFile* entry = firstFile([&](const VFile& f) {
+      return (untitled ? f.name : f.path) == document.path && f.view == document.view;
+    });
     if (entry != nullptr && entry->bufferId == 0) entry->bufferId = document.bufferId;
   }
 }

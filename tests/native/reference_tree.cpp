@@ -13,8 +13,71 @@ std::int32_t wrapped(std::int64_t value) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
 }
 
+// Nothing of the code under test is called here: the tree's own helpers (largest order, sort,
+// node lists, renumbering) are what the differential test holds to these, so each is written
+// out again from its definition.
+
+// Every node below folder: its files, then each subfolder followed by its contents.
+void nodesInTraversal(Coffer& folder, std::vector<VBase*>& out) {
+  for (VFile& file : folder.fileList) out.push_back(&file);
+  for (Coffer& sub : folder.folderList) {
+    out.push_back(&sub);
+    nodesInTraversal(sub, out);
+  }
+}
+
 bool orderExists(std::int32_t order) {
-  return findNodeByOrder(vData.rootCoffer, order) != nullptr;
+  std::vector<VBase*> nodes;
+  nodesInTraversal(vData.rootCoffer, nodes);
+  for (const VBase* node : nodes) {
+    if (node->order == order) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The folder's own order when it is empty; else the larger of its files' largest order (0
+// without files) and, when it has subfolders, the largest order of the subfolder with the
+// largest order (the first on a tie); without subfolders never below 0.
+std::int32_t largestOrder(const Coffer& folder) {
+  if (folder.fileList.empty() && folder.folderList.empty()) return folder.order;
+  std::int32_t files = 0;
+  bool first = true;
+  for (const VFile& file : folder.fileList) {
+    if (first || file.order > files) files = file.order;
+    first = false;
+  }
+  if (folder.folderList.empty()) return files > 0 ? files : 0;
+  std::size_t last = 0;
+  for (std::size_t i = 1; i < folder.folderList.size(); ++i) {
+    if (folder.folderList[i].order > folder.folderList[last].order) last = i;
+  }
+  const std::int32_t inside = largestOrder(folder.folderList[last]);
+  return inside > files ? inside : files;
+}
+
+namespace {
+
+// All nodes below the root, by ascending order; equal orders keep their traversal order.
+std::vector<VBase*> nodesByOrder() {
+  std::vector<VBase*> nodes;
+  nodesInTraversal(vData.rootCoffer, nodes);
+  for (std::size_t i = 1; i < nodes.size(); ++i) {
+    for (std::size_t j = i; j > 0 && nodes[j - 1]->order > nodes[j]->order; --j) {
+      std::swap(nodes[j - 1], nodes[j]);
+    }
+  }
+  return nodes;
+}
+
+// Each file in list order, then each subfolder in list order followed by its contents.
+void renumber(Coffer& folder, std::int32_t& counter) {
+  for (VFile& file : folder.fileList) setNodeOrder(file, counter++);
+  for (Coffer& sub : folder.folderList) {
+    setNodeOrder(sub, counter++);
+    renumber(sub, counter);
+  }
 }
 
 void foldersInPreOrder(Coffer& folder, std::vector<VBase*>& out) {
@@ -24,10 +87,15 @@ void foldersInPreOrder(Coffer& folder, std::vector<VBase*>& out) {
   }
 }
 
-// allFiles of the root, then every folder in pre-order.
+void filesInTraversal(Coffer& folder, std::vector<VBase*>& out) {
+  for (VFile& file : folder.fileList) out.push_back(&file);
+  for (Coffer& sub : folder.folderList) filesInTraversal(sub, out);
+}
+
+// Every file (own files first, then each subfolder's), then every folder in pre-order.
 std::vector<VBase*> renumberingVisit() {
   std::vector<VBase*> nodes;
-  for (VFile* file : allFiles(vData.rootCoffer)) nodes.push_back(file);
+  filesInTraversal(vData.rootCoffer, nodes);
   foldersInPreOrder(vData.rootCoffer, nodes);
   return nodes;
 }
@@ -42,17 +110,18 @@ void sortList(std::vector<Node>& list) {
   }
 }
 
-// The root's own two lists by order, then sortTree of each top-level folder.
-void sortRootAndTopLevel() {
-  Coffer& root = vData.rootCoffer;
-  sortList(root.fileList);
-  sortList(root.folderList);
-  for (Coffer& top : root.folderList) sortTree(top);
+// Both lists of every folder by order.
+void sortAll(Coffer& folder) {
+  sortList(folder.fileList);
+  sortList(folder.folderList);
+  for (Coffer& sub : folder.folderList) sortAll(sub);
 }
+
+void sortRootAndTopLevel() { sortAll(vData.rootCoffer); }
 
 // The check's first three tests, without its log lines: the repair renumbers when they still fail.
 bool numbersBroken() {
-  const std::vector<VBase*> list = allNodesSorted(vData.rootCoffer);
+  const std::vector<VBase*> list = nodesByOrder();
   for (std::size_t a = 0; a < list.size(); ++a) {
     for (std::size_t i = a + 1; i < list.size(); ++i) {
       if (list[a]->order == list[i]->order) return true;
@@ -61,7 +130,7 @@ bool numbersBroken() {
   for (const VBase* node : list) {
     if (node->order < 0) return true;
   }
-  for (std::int64_t k = 0; k <= std::int64_t{maxOrder(vData.rootCoffer)} - 1; ++k) {
+  for (std::int64_t k = 0; k <= std::int64_t{largestOrder(vData.rootCoffer)} - 1; ++k) {
     if (!orderExists(static_cast<std::int32_t>(k))) return true;
   }
   return false;
@@ -70,7 +139,7 @@ bool numbersBroken() {
 }  // namespace
 
 bool orderWalkBroken(Coffer& folder, std::int32_t& counter) {
-  const std::int32_t bound = maxOrder(folder);
+  const std::int32_t bound = largestOrder(folder);
   while (counter <= bound) {
     VBase* found = nullptr;
     for (VFile& file : folder.fileList) {
@@ -98,7 +167,7 @@ bool orderWalkBroken(Coffer& folder, std::int32_t& counter) {
 
 bool checkRootCofferJSON() {
   Coffer& root = vData.rootCoffer;
-  std::vector<VBase*> list = allNodesSorted(root);
+  std::vector<VBase*> list = nodesByOrder();
   for (std::size_t a = 0; a < list.size(); ++a) {
     for (std::size_t i = a + 1; i < list.size(); ++i) {
       if (list[a]->order == list[i]->order) {
@@ -107,8 +176,8 @@ bool checkRootCofferJSON() {
       }
     }
   }
-  const std::int32_t n = maxOrder(root);
-  list = allNodesSorted(root);
+  const std::int32_t n = largestOrder(root);
+  list = nodesByOrder();
   for (const VBase* node : list) {
     if (node->order < 0) {
       debugLog("checkRootCofferJSON: Negative Order");
@@ -131,8 +200,8 @@ bool checkRootCofferJSON() {
 void fixRootCofferJSON() {
   Coffer& root = vData.rootCoffer;
 
-  std::int32_t m = maxOrder(root);
-  std::vector<VBase*> list = allNodesSorted(root);
+  std::int32_t m = largestOrder(root);
+  std::vector<VBase*> list = nodesByOrder();
   for (std::size_t a = 0; a < list.size(); ++a) {
     for (std::size_t i = a + 1; i < list.size(); ++i) {
       const std::int32_t d = list[a]->order;
@@ -148,8 +217,8 @@ void fixRootCofferJSON() {
     }
   }
 
-  m = maxOrder(root);
-  list = allNodesSorted(root);
+  m = largestOrder(root);
+  list = nodesByOrder();
   for (VBase* node : list) {
     if (node->order >= 0) continue;
     const std::int32_t c = wrapped(-std::int64_t{node->order});
@@ -161,6 +230,13 @@ void fixRootCofferJSON() {
     }
   }
 
+  // The gaps close one number at a time; the tree items are told only where their nodes end,
+  // in the order the renumbering visits them.
+  TreeItemSink* const view = vData.treeView;
+  vData.treeView = nullptr;
+  const std::vector<VBase*> visit = renumberingVisit();
+  std::vector<std::int32_t> beforeGaps;
+  for (const VBase* node : visit) beforeGaps.push_back(node->order);
   std::int32_t k = 0;
   while (k < m) {
     if (orderExists(k)) {
@@ -170,12 +246,16 @@ void fixRootCofferJSON() {
       --m;
     }
   }
+  vData.treeView = view;
+  for (std::size_t i = 0; i < visit.size(); ++i) {
+    if (visit[i]->order != beforeGaps[i]) setNodeOrder(*visit[i], visit[i]->order);
+  }
 
   sortRootAndTopLevel();
   std::int32_t counter = 0;
   if (reference::orderWalkBroken(root, counter) || numbersBroken()) {
     counter = 0;
-    renumberTree(root, counter);
+    renumber(root, counter);
   }
   debugLog("Finished fixing rootCoffer JSON");
 }

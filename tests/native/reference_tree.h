@@ -9,6 +9,9 @@
 
 namespace quorvel::reference {
 
+// The tree's largest order as defined for maxOrder, written out again.
+std::int32_t largestOrder(const Coffer& folder);
+
 bool orderWalkBroken(Coffer& folder, std::int32_t& counter);
 bool checkRootCofferJSON();
 void fixRootCofferJSON();

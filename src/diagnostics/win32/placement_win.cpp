@@ -50,8 +50,16 @@ void placeDialog(HWND dialog, const Rect& r) {
   const HWND owner = GetParent(dialog);
   Rect target;
   Rect workArea;
+  // The owner's offset is added here rather than by ClientToScreen, which would wrap a stored
+  // rectangle near the edge of the 32-bit range into one whose right lies left of its left.
+  std::optional<Rect> onScreen;
   if (isRealRect(r)) {
-    target = owner != nullptr ? clientToScreen(owner, r) : r;
+    POINT origin{0, 0};
+    if (owner != nullptr) ClientToScreen(owner, &origin);
+    onScreen = rectOnScreen(r, origin.x, origin.y);
+  }
+  if (onScreen) {
+    target = *onScreen;
     const RECT area = toRECT(target);
     workArea = workAreaOf(MonitorFromRect(&area, MONITOR_DEFAULTTOPRIMARY));
   } else {

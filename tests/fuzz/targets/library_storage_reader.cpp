@@ -100,7 +100,8 @@ void readFolder(const json& object, Coffer& folder, int depth, int& wrongTyped) 
       }
     }
   }
-  if (depth >= maxFolderDepth && object.contains("folderList")) {
+  const auto deeper = object.find("folderList");
+  if (depth >= maxFolderDepth && deeper != object.end() && !(deeper->is_array() && deeper->empty())) {
     ++wrongTyped;
   } else if (const json* folders = member.list("folderList")) {
     folder.folderList.reserve(folders->size());

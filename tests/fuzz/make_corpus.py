@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of each fuzz target from the fixtures the native tests use."""
+import os
+import pathlib
+
+here = pathlib.Path(__file__).resolve().parent
+root = here.parent.parent
+
+def crlf(text):
+    return text.replace("\r\n", "\n").replace("\n", "\r\n")
+
+example_tree = crlf("""{
+    "fileList": [
+        {
+            "backupFilePath": "",
+            "isActive": true,
+            "isEdited": false,
+            "isReadOnly": false,
+            "name": "a.txt",
+            "order": 0,
+            "path": "C:\\\\a.txt",
+            "session": 0,
+            "view": 0
+        }
+    ],
+    "folderList": [
+        {
+            "fileList": [
+                {
+                    "backupFilePath": "",
+                    "isActive": false,
+                    "isEdited": false,
+                    "isReadOnly": false,
+                    "name": "b.txt",
+                    "order": 2,
+                    "path": "C:\\\\b.txt",
+                    "session": 0,
+                    "view": 0
+                }
+            ],
+            "folderList": [],
+            "isExpanded": true,
+            "name": "New Folder",
+            "order": 1,
+            "path": ""
+        }
+    ],
+    "isExpanded": false,
+    "name": "",
+    "order": -1,
+    "path": ""
+}""")
+empty_tree = '{"fileList":[],"folderList":[],"isExpanded":false,"name":"","order":-1,"path":""}'
+broken_tree = ('{"fileList":[{"order":3,"name":"a","path":"C:\\\\a"},{"order":3,"name":"b","path":"b"}],'
+               '"folderList":[{"order":-2,"name":"F","fileList":[{"order":7,"name":"c","path":"C:\\\\c"}]}]}')
+typed_tree = '{"fileList":[{"order":"1","name":5,"view":1.5,"isActive":1}],"folderList":{},"x":[1,{"y":null}]}'
+unicode_tree = '\ufeff{"fileList":[{"order":0,"name":"caf\u00e9 \\u2713","path":"C:\\\\d\\\\caf\\u00e9.txt"}]}'
+
+session = ("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<NotepadPlus>\n"
+           "    <Session activeView=\"0\">\n        <mainView activeIndex=\"1\">\n"
+           "            <File firstVisibleLine=\"0\" lang=\"None (Normal Text)\" "
+           "filename=\"C:\\d\\Tom &amp; Jerry.txt\" userReadOnly=\"no\" backupFilePath=\"\">\n"
+           "                <Mark line=\"3\" />\n            </File>\n"
+           "            <File lang=\"None\" filename=\"C:\\d\\caf&#233;.txt\" userReadOnly=\"yes\" />\n"
+           "            <File filename=\"new 1\" backupFilePath=\"C:\\bk\\new 1@2024-01-01_101010\" />\n"
+           "            <File filename=\"C:\\d\\old.gone\" />\n"
+           "        </mainView>\n        <subView activeIndex=\"0\">\n"
+           "            <File filename=\"C:\\d\\b.txt\" />\n"
+           "            <File filename=\"\\\\server\\share\\c.txt\" userReadOnly=\"true\" />\n"
+           "        </subView>\n    </Session>\n    <FileBrowser latestSelectedItem=\"\" />\n"
+           "</NotepadPlus>\n")
+small_session = ('<NotepadPlus><Session activeView="1"><mainView activeIndex="0">'
+                 '<File filename="C:\\a.txt"/></mainView><subView activeIndex="0">'
+                 '<File filename="C:\\b.txt"/></subView></Session></NotepadPlus>')
+
+config = """// written by hand
+{
+  "fontSize": 10, "overrideShortcuts": false,
+  "Settings dialog placement": [120, 80, 620, 540],
+  "Rename dialog placement": [-300, 10.5, 2147483647, 400],
+  "*ConfigurationFor*": "Quorvel",
+  "QuorvelTabSelected": true,
+  "fontFamily": "Segoe UI"
+}"""
+config_merge = """{
+  "*ConfigurationFor*": "Quorvel",
+  "zeta": {"nested": [1, "two", null], "deep": {"x": null, "y": "\u00dcn\u00efcode \u2713"}},
+  "gone": null,
+  "fontFamily": null
+}"""
+
+open_docs = "0*C:\\a.txt\n0-new 1\n1-C:\\a.txt\n1*C:\\d\\b.txt\n"
+
+def language(name):
+    return (root / "src/resources/localization" / name).read_text(encoding="utf-8")
+
+host_language = """<NotepadPlus><Native-Langue name="Deutsch"><Menu><Main>
+    <Entries><Item id="44095" name="not a command"/></Entries>
+    <Commands>
+      <Item id="44095" name="&amp;N\u00e4chster Tab"/>
+      <Item id="44096" name="old"/><Item id="44096" name="Vorheriger Tab"/>
+      <Item id="44097"/>
+    </Commands></Main></Menu></Native-Langue></NotepadPlus>"""
+shortcuts = ('<NotepadPlus><InternalCommands><Shortcut id="41003" Ctrl="yes" Alt="no" Shift="yes" Key="87"/>'
+             '<Shortcut id="41001" Key="0x4E"/><Shortcut id="7" Key="x"/></InternalCommands></NotepadPlus>')
+
+def joined(*parts):
+    return "\n----\n".join(parts)
+
+corpus = {
+    "storage": {"example": example_tree, "empty": empty_tree, "broken": broken_tree,
+                "typed": typed_tree, "unicode": unicode_tree},
+    "session": {"both_views": session, "small": small_session},
+    "config": {"hand_written": config, "merge": config_merge,
+               "not_ours": '{"*ConfigurationFor*": "Other"}',
+               "newer": '{"*ConfigurationFor*": "Quorvel", "*ConfigurationCompatibleVersion*": 2}'},
+    "language": {"english": language("english.xml"), "turkish": language("turkish.xml"),
+                 "host": host_language, "shortcuts": shortcuts},
+    "report": {"example": example_tree, "broken": broken_tree, "text": "caf\u00e9 \u2713 a b~"},
+    "integrity": {"example": example_tree, "broken": broken_tree,
+                  "program": "\x00\x01\x81\x02\x80\x05\x01\xa0\x00\xc3\x02\x83\x1f",
+                  "ends": "\x00\xbf\x80\xa1\x81\xc0\x02\x00\x04"},
+    "merge": {"example": joined(example_tree, session, open_docs),
+              "small": joined(broken_tree, small_session, "0*C:\\a.txt\n")},
+    "open_merge": {"example": joined(example_tree, session, open_docs),
+                   "small": joined(empty_tree, small_session, "0-C:\\a.txt\n1*C:\\a.txt\n0*new 2\n")},
+}
+
+for target, seeds in corpus.items():
+    folder = here / "corpus" / target
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, text in seeds.items():
+        data = text.encode("utf-8") if not all(ord(c) < 256 for c in text) or target != "integrity" \
+            else text.encode("latin-1")
+        (folder / name).write_bytes(data)
