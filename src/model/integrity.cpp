@@ -71,10 +71,6 @@ std::vector<VBase*> nodesInVisitOrder(Coffer& root) {
   return nodes;
 }
 
-bool hasTreeItem(const VBase& node) {
-  return node.treeItem != nullptr && vData.treeView != nullptr;
-}
-
 // Step 1 of the repair. For each position a of the sorted list and each later position i of the
 // same current order d, the later node moves to d - 1, d + 1 or past the largest order. Only the
 // positions sharing a's order matter, and only the moved node changes during a's turn, so an

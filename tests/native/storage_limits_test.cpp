@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "library_storage_reader.h"
+
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -69,7 +71,7 @@ TEST(StorageLimits, ReadsTheLowestOrderFromAFile) {
     EXPECT_EQ(parsed.wrongTypedMembers, 0) << number;
     ASSERT_EQ(parsed.tree.fileList.size(), 1u);
     EXPECT_EQ(parsed.tree.fileList[0].order, lowest) << number;
-    EXPECT_EQ(treeFromDocument(nlohmann::json::parse(text)).fileList[0].order, lowest) << number;
+    EXPECT_EQ(test::libraryTreeFromDocument(nlohmann::json::parse(text)).fileList[0].order, lowest) << number;
   }
   const ParsedStorage below = parseStorageText(R"({"fileList": [{"order": -2147483649}]})");
   EXPECT_EQ(below.wrongTypedMembers, 1);
@@ -113,7 +115,7 @@ TEST(StorageLimits, TheDeepestTreeTheReaderTakesComesBackUnchangedOnceWritten) {
     EXPECT_EQ(depthOf(parsed.tree), maxFolderDepth);
     EXPECT_EQ(storageText(parsed.tree), written);
     int libraryWrong = -1;
-    const Coffer library = treeFromDocument(nlohmann::json::parse(text), &libraryWrong);
+    const Coffer library = test::libraryTreeFromDocument(nlohmann::json::parse(text), &libraryWrong);
     EXPECT_EQ(libraryWrong, 0);
     EXPECT_EQ(depthOf(library), maxFolderDepth);
   }
@@ -125,7 +127,7 @@ TEST(StorageLimits, TheDeepestTreeTheReaderTakesComesBackUnchangedOnceWritten) {
   EXPECT_EQ(depthOf(deeper.tree), maxFolderDepth);
   EXPECT_EQ(parseStorageText(storageText(deeper.tree)).wrongTypedMembers, 0);
   int libraryWrong = -1;
-  treeFromDocument(nlohmann::json::parse(storageText(chain(maxFolderDepth + 1))), &libraryWrong);
+  test::libraryTreeFromDocument(nlohmann::json::parse(storageText(chain(maxFolderDepth + 1))), &libraryWrong);
   EXPECT_EQ(libraryWrong, 1);
 }
 

@@ -22,6 +22,18 @@ bool SessionFiles::replaceFile(const std::string&, std::string_view, std::string
   error = "read only";
   return false;
 }
+bool SessionFiles::writeNewFile(const std::string&, std::string_view, std::string& error) {
+  error = "read only";
+  return false;
+}
+bool SessionFiles::moveReplacing(const std::string&, const std::string&, std::string& error) {
+  error = "read only";
+  return false;
+}
+bool SessionFiles::removeFile(const std::string&, std::string& error) {
+  error = "read only";
+  return false;
+}
 bool SessionFiles::copyFile(const std::string&, const std::string&, std::string& error) {
   error = "read only";
   return false;

@@ -26,6 +26,9 @@ class SessionFiles final : public FileSystem {
 
   std::optional<std::string> readFile(const std::string& path) override;
   bool replaceFile(const std::string&, std::string_view, std::string& error) override;
+  bool writeNewFile(const std::string&, std::string_view, std::string& error) override;
+  bool moveReplacing(const std::string&, const std::string&, std::string& error) override;
+  bool removeFile(const std::string&, std::string& error) override;
   bool copyFile(const std::string&, const std::string&, std::string& error) override;
   PathState pathState(const std::string& path) override;
   std::optional<std::int64_t> lastWriteTime(const std::string&) override { return std::nullopt; }

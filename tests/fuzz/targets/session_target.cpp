@@ -2,6 +2,7 @@
 // that keeps the view order, numbers the records of both views in one sequence and marks at most
 // one document active.
 #include "fuzz_support.h"
+#include "merge_inputs.h"
 #include "targets.h"
 
 #include "host/platform.h"
@@ -11,55 +12,11 @@
 #include <map>
 
 namespace quorvel::fuzz {
-namespace {
-
-constexpr const char* configDir = "C:\\Users\\u\\AppData\\Roaming\\Editor\\plugins\\Config";
-
-// Holds the session file; a document whose path ends in ".gone" is missing, one ending in
-// ".denied" cannot be tested, every other one exists.
-class SessionFiles final : public FileSystem {
- public:
-  explicit SessionFiles(std::string_view session) : session_(session) { setFileSystem(this); }
-  ~SessionFiles() override { setFileSystem(nullptr); }
-  SessionFiles(const SessionFiles&) = delete;
-  SessionFiles& operator=(const SessionFiles&) = delete;
-
-  std::optional<std::string> readFile(const std::string& path) override {
-    if (path != sessionFilePath(configDir)) return std::nullopt;
-    return session_;
-  }
-  bool replaceFile(const std::string&, std::string_view, std::string& error) override {
-    error = "read only";
-    return false;
-  }
-  bool copyFile(const std::string&, const std::string&, std::string& error) override {
-    error = "read only";
-    return false;
-  }
-  PathState pathState(const std::string& path) override {
-    const auto endsWith = [&path](std::string_view tail) {
-      return path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
-    };
-    if (endsWith(".gone")) return PathState::missing;
-    if (endsWith(".denied")) return PathState::unknown;
-    return PathState::present;
-  }
-  std::optional<std::int64_t> lastWriteTime(const std::string&) override { return std::nullopt; }
-  bool createDirectories(const std::string&, std::string& error) override {
-    error = "read only";
-    return false;
-  }
-
- private:
-  std::string session_;
-};
-
-}  // namespace
 
 void sessionFile(std::string_view input) {
   QuietLog quiet;
   SessionFiles files(input);
-  const std::vector<VFile> entries = readSessionFiles(configDir);
+  const std::vector<VFile> entries = readSessionFiles(sessionConfigDir);
   const SessionData session = parseSession(input);
   require(entries.size() <= session.mainView.files.size() + session.subView.files.size(),
           "more entries than records");
