@@ -138,7 +138,12 @@ void reportEncodings(std::string_view input) {
               reported.tree.folderList.size() == parsed.tree.folderList.size(),
           "the reported tree lost nodes");
   const std::string display = treeDisplayText(parsed.tree);
-  require(display.find('\r') == std::string::npos, "the display text has CR");
+  // The dialog's edit boxes break lines at CR LF only: every line end is one, and no CR stands
+  // alone.
+  for (std::size_t at = 0; at < display.size(); ++at) {
+    if (display[at] == '\n') require(at > 0 && display[at - 1] == '\r', "a line end without CR");
+    if (display[at] == '\r') require(at + 1 < display.size() && display[at + 1] == '\n', "a CR alone");
+  }
   setReportState(Coffer{}, Coffer{}, -1, -1);
 }
 
