@@ -63,6 +63,9 @@ std::vector<const OpenDocument*> bindEntries(const std::vector<OpenDocument>& do
         entry = byPath->second;
         unbound.erase(byPath);
         entry->bufferId = document.bufferId;
+        // An untitled entry is found by its name; a stored one whose path says otherwise (a
+        // hand-edited file) takes the document's, which is what it now stands for.
+        entry->path = document.path;
       }
     }
     if (entry == nullptr) {
