@@ -68,17 +68,28 @@ LRESULT CALLBACK guardedSubclassProc(HWND window, UINT message, WPARAM wParam, L
   return DefSubclassProc(window, message, wParam, lParam);
 }
 
+namespace guard {
+// Runs the window procedure Inner for one message under the guard; false when it failed.
+template <WindowProcedure Inner>
+bool runWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer) {
+  Message call{window, message, wParam, lParam, 0, 0};
+  long long result = 0;
+  if (!runGuarded(window, [](void* context) -> long long {
+        const auto& m = *static_cast<const Message*>(context);
+        return Inner(m.window, m.message, m.wParam, m.lParam);
+      }, &call, result)) {
+    return false;
+  }
+  answer = static_cast<LRESULT>(result);
+  return true;
+}
+}  // namespace guard
+
 // The window procedure the system calls for Inner; a failed message gets the default handling.
 template <WindowProcedure Inner>
 LRESULT CALLBACK guardedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  guard::Message call{window, message, wParam, lParam, 0, 0};
-  long long result = 0;
-  if (runGuarded(window, [](void* context) -> long long {
-        const auto& m = *static_cast<const guard::Message*>(context);
-        return Inner(m.window, m.message, m.wParam, m.lParam);
-      }, &call, result)) {
-    return static_cast<LRESULT>(result);
-  }
+  LRESULT answer = 0;
+  if (guard::runWindowProc<Inner>(window, message, wParam, lParam, answer)) return answer;
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -87,14 +98,8 @@ LRESULT CALLBACK guardedWindowProc(HWND window, UINT message, WPARAM wParam, LPA
 // Previous answers.
 template <WindowProcedure Inner, WNDPROC (*Previous)()>
 LRESULT CALLBACK guardedFrontProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  guard::Message call{window, message, wParam, lParam, 0, 0};
-  long long result = 0;
-  if (runGuarded(window, [](void* context) -> long long {
-        const auto& m = *static_cast<const guard::Message*>(context);
-        return Inner(m.window, m.message, m.wParam, m.lParam);
-      }, &call, result)) {
-    return static_cast<LRESULT>(result);
-  }
+  LRESULT answer = 0;
+  if (guard::runWindowProc<Inner>(window, message, wParam, lParam, answer)) return answer;
   return CallWindowProcW(Previous(), window, message, wParam, lParam);
 }
 
