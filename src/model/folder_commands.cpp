@@ -90,7 +90,9 @@ std::optional<UnwrappedFolder> unwrapFolder(std::int32_t order) {
     children.push_back(child);
     result.children.push_back(child->order);
   }
-  removeFoldersWithOrder(*holder, order);
+  // The folder leaves by identity, not by its order: once the orders after it have moved down,
+  // the sibling folder right after an empty one carries that order too.
+  holder->folderList.erase(holder->folderList.begin() + (target - holder->folderList.data()));
   addNodes(*holder, children);
   return result;
 }

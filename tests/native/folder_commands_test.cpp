@@ -148,6 +148,13 @@ TEST_F(FolderCommands, UnwrapPutsTheChildrenInTheFoldersPlace) {
       {"an empty folder", "f0@10 F1@11[] f2@12", 1, "f0@10 f1@12", -1, {}},
       {"a folder inside a folder", "F0@10[F1@11[f2@12] f3@13]", 1, "F0@10[f2@13 f1]", 0, {1}},
       {"the last folder", "f0 F1[F2[f3 f4]]", 1, "f0 F1[f2 f3]", -1, {1}},
+      // Found by the soak test: once the orders after an empty folder move down, the folder
+      // right after it carries the unwrapped folder's order, and it was removed with it,
+      // documents and all.
+      {"an empty folder before a folder", "F0@10[] F1@11[f2@12] f3@13", 0, "f2@13 F0@11[f1@12]",
+       -1, {}},
+      {"an empty folder before a folder, in a folder", "F0@10[F1@11[] F2@12[f3@13]]", 1,
+       "F0@10[F1@12[f2@13]]", 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
