@@ -12,13 +12,17 @@ int fileItemIcon(bool readOnly, bool edited, bool leftSavePoint, bool dark) {
   return dark ? fileIcons::plainDark : fileIcons::plainLight;
 }
 
+int entryIcon(const VFile& entry, bool dark) {
+  const auto state = vData.savePointStates.find(entry.bufferId);
+  const bool leftSavePoint =
+      entry.bufferId != 0 && state != vData.savePointStates.end() && !state->second;
+  return fileItemIcon(entry.isReadOnly, entry.isEdited, leftSavePoint, dark);
+}
+
 void DocumentSync::refreshFileItem(BufferId buffer, int view) {
   const VFile* entry = findFileByBufferIdAndView(vData.rootCoffer, buffer, view);
   if (entry == nullptr) return;
-  const bool dark = editor_.darkMode();
-  const auto state = vData.savePointStates.find(buffer);
-  const bool leftSavePoint = state != vData.savePointStates.end() && !state->second;
-  const int icon = fileItemIcon(entry->isReadOnly, entry->isEdited, leftSavePoint, dark);
+  const int icon = entryIcon(*entry, editor_.darkMode());
   items_.renderFileItem(entry->treeItem, entry->name, icon, entry->view == 1);
 }
 

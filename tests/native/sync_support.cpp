@@ -105,7 +105,7 @@ TreeItem FakeItems::insertFile(VFile& file, TreeItem parent, TreeItem after, boo
   Item& made = items[item];
   made.data = file.order;
   made.text = file.name;
-  made.icon = fileItemIcon(file.isReadOnly, file.isEdited, false, dark);  // as the panel inserts
+  made.icon = entryIcon(file, dark);  // as the panel inserts
   made.secondView = file.view == 1;
   file.treeItem = handleOf(item);
   if (file.isActive) {

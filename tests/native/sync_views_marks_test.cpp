@@ -60,6 +60,40 @@ TEST(SyncMarks, ReadOnlyBeatsEditedWhichBeatsTheSavePoint) {
   }
 }
 
+// Found by the soak test: moves and folder commands make a document's item anew, and the item
+// lost the edited mark of a document typed into, which only the editor's save-point report
+// carries. The icon of any item made or redrawn takes that report into account.
+TEST_F(SyncTest, AnEntrysIconTakesTheEditorsLastSavePointReportOfItsDocument) {
+  const BufferId typed = editor.open("C:\\typed.txt");
+  const BufferId saved = editor.open("C:\\saved.txt");
+  const BufferId other = editor.open("C:\\other.txt");
+  sync.onSavePoint(typed, false, 0);
+  sync.onSavePoint(saved, false, 0);
+  sync.onSavePoint(saved, true, 0);
+  struct Case {
+    const char* name;
+    BufferId buffer;
+    bool readOnly, edited, dark;
+    int icon;
+  };
+  const Case cases[] = {
+      {"typed into", typed, false, false, false, fileIcons::edited},
+      {"typed into, dark", typed, false, false, true, fileIcons::edited},
+      {"typed into and read-only", typed, true, false, false, fileIcons::readOnlyLight},
+      {"back at its save point", saved, false, false, false, fileIcons::plainLight},
+      {"no report", other, false, false, true, fileIcons::plainDark},
+      {"no report, edited in the last session", other, false, true, false, fileIcons::edited},
+      {"unbound entry", 0, false, false, false, fileIcons::plainLight},
+  };
+  for (const Case& c : cases) {
+    VFile entry;
+    entry.bufferId = c.buffer;
+    entry.isReadOnly = c.readOnly;
+    entry.isEdited = c.edited;
+    EXPECT_EQ(entryIcon(entry, c.dark), c.icon) << c.name;
+  }
+}
+
 class SyncViewTest : public SyncTest {
  protected:
   // A folder holding a.txt and the document d.txt, then b.txt at the top.

@@ -59,6 +59,8 @@ void onFileClosed(Buffer buffer) {
   if (!vData.pluginReady || shuttingDown) return;
   const LRESULT position = sendToHost(npp::NPPM_GETPOSFROMBUFFERID, buffer, 0);
   if (position == -1) {
+    // The buffer is freed: a document that later gets the same id starts at its save point.
+    vData.savePointStates.erase(buffer);
     removeClosedFile(buffer, 0);
     removeClosedFile(buffer, 1);
   } else {

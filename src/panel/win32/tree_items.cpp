@@ -144,9 +144,7 @@ HIMAGELIST createItemImages(HWND tree) {
   return list;
 }
 
-int fileIconId(const VFile& file, bool dark) {
-  return fileItemIcon(file.isReadOnly, file.isEdited, false, dark);
-}
+int fileIconId(const VFile& file, bool dark) { return entryIcon(file, dark); }
 
 std::wstring itemLabel(std::string_view name) {
   static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 on Windows");

@@ -42,8 +42,8 @@ int iconIndex(int iconId);
 // its normal and its state image list. The caller owns the list, the tree view borrows it.
 HIMAGELIST createItemImages(HWND tree);
 
-// The icon id of a file item: read-only first (5 dark, 6 light), then edited (4), else 3 dark,
-// 2 light. The save-point state is not part of it (the refresh of a file item adds that).
+// The icon id of a file item: read-only first (5 dark, 6 light), then edited or away from its
+// save point (4), else 3 dark, 2 light.
 int fileIconId(const VFile& file, bool dark);
 
 // The text shown for a node's name: the name in UTF-16, cut as cutItemLabel cuts it.
