@@ -68,7 +68,11 @@ void DocumentSync::syncActiveDocument(BufferId buffer, int view, bool opened) {
     const std::string path = editor_.fullPath(buffer);
     const std::int64_t position = editor_.position(buffer, currentView_);
     if (position == -1) return;
-    if (!opened && position > secondViewPositions && editor_.openDocumentCount(currentView_) == 1) {
+    // The second view's only tab, activated while the main view is shown, is the placeholder
+    // the editor puts there when that view empties, just before it hides the view. With the
+    // main view hidden it is the one document the user sees, and it belongs in the tree.
+    if (!opened && position > secondViewPositions && editor_.openDocumentCount(currentView_) == 1 &&
+        editor_.shownIndex(0) >= 0) {
       return;
     }
     // A stored entry of this document in its own view is this document: it is bound, so that

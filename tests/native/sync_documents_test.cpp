@@ -115,6 +115,9 @@ TEST_F(SyncTest, DocumentsTheEditorDoesNotHaveOrThatSitAloneInTheSecondViewAreNo
   EXPECT_EQ(currentView, 1);
   EXPECT_TRUE(vData.rootCoffer.fileList.empty());
 
+  // The main view shows a document of its own (not in the tree), so the second view's only tab
+  // is the placeholder of a view about to be hidden.
+  editor.open("C:\\main.txt", 0);
   const BufferId lone = editor.open("C:\\lone.txt", 1);
   sync.syncActiveDocument(lone, 1);
   EXPECT_TRUE(vData.rootCoffer.fileList.empty());
@@ -125,6 +128,26 @@ TEST_F(SyncTest, DocumentsTheEditorDoesNotHaveOrThatSitAloneInTheSecondViewAreNo
   EXPECT_EQ(vData.rootCoffer.fileList[0].view, 1);
   EXPECT_TRUE(items.item(vData.rootCoffer.fileList[0].treeItem).secondView);
   EXPECT_EQ(saves(), 1u);
+}
+
+// Found by the soak test: with the main view hidden, the second view's last document closed
+// leaves a new untitled tab there, the one document on screen; it stayed out of the tree.
+TEST_F(SyncTest, TheSecondViewsOnlyTabGetsItsEntryWhileTheMainViewIsHidden) {
+  const BufferId hiddenPlaceholder = editor.open("new 1", 0);
+  addEntry("C:\\a.txt", editor.open("C:\\a.txt", 1), 1);
+  items.populate(vData.rootCoffer);
+  editor.hidden[0] = true;
+  editor.closeTab(vData.rootCoffer.fileList[0].bufferId, 1);
+  sync.removeClosedFile(vData.rootCoffer.fileList[0].bufferId, 1);
+  const BufferId shown = editor.open("new 1", 1);
+  sync.syncActiveDocument(shown, 1);
+  const VFile* entry = findFileByBufferIdAndView(vData.rootCoffer, shown, 1);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->name, "new 1");
+  EXPECT_EQ(findFileByBufferId(vData.rootCoffer, hiddenPlaceholder), nullptr);
+  EXPECT_EQ(items.describe(), "new 1:0");
+  EXPECT_TRUE(items.item(entry->treeItem).secondView);
+  expectConsistent();
 }
 
 TEST_F(SyncTest, UnboundEntriesAreFoundByNameWhenUntitledAndByExactPathOtherwise) {
