@@ -83,6 +83,10 @@ void DocumentSync::syncActiveDocument(BufferId buffer, int view, bool opened) {
     } else if (currentView_ != 0) {
       entry = findByPathOrName(root, path, 0);
     }
+    // An entry bound to another buffer is another document's, whatever its name: the editor's
+    // new untitled tab that takes the place of a closed "new 1" is called "new 1" too, and the
+    // closed one's entry leaves with its close.
+    if (entry != nullptr && entry->bufferId != 0 && entry->bufferId != buffer) entry = nullptr;
     if (entry == nullptr) {
       VFile added;
       added.order = orderAfter(maxOrder(root));

@@ -150,6 +150,26 @@ TEST_F(SyncTest, TheSecondViewsOnlyTabGetsItsEntryWhileTheMainViewIsHidden) {
   expectConsistent();
 }
 
+// Found by the soak test: the last tab closed, an untitled "new 1" with unsaved changes, makes
+// way for a new untitled tab of the same name, activated before the old one's close arrives.
+// The new document was taken for the old one's entry, and the close left it without any.
+TEST_F(SyncTest, ANewDocumentNamedLikeOneStillBoundGetsAnEntryOfItsOwn) {
+  const BufferId closing = editor.open("new 1");
+  addEntry("new 1", closing);
+  items.populate(vData.rootCoffer);
+  editor.closeTab(closing, 0);
+  const BufferId successor = editor.open("new 1");
+  sync.syncActiveDocument(successor, 0);
+  sync.removeClosedFile(closing, 0);
+  const VFile* entry = findFileByBufferId(vData.rootCoffer, successor);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->name, "new 1");
+  EXPECT_EQ(findFileByBufferId(vData.rootCoffer, closing), nullptr);
+  EXPECT_EQ(items.describe(), "new 1:0");
+  EXPECT_EQ(items.selected, FakeItems::id(entry->treeItem));
+  expectConsistent();
+}
+
 TEST_F(SyncTest, UnboundEntriesAreFoundByNameWhenUntitledAndByExactPathOtherwise) {
   addEntry("new 2", 0);
   addEntry("C:\\Docs\\Plan.txt", 0);
