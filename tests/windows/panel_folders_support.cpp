@@ -88,7 +88,7 @@ void PanelFoldersTest::runCommandOn(const std::string& line, int command) {
   SendMessageW(host().panel(), WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
 
-void PanelFoldersTest::pressKey(HWND target, WORD key, bool control, bool shift, bool alt) {
+void pressKeyOn(standin::Host& host, HWND target, WORD key, bool control, bool shift, bool alt) {
   BYTE state[256] = {};
   GetKeyboardState(state);
   const BYTE saved[3] = {state[VK_CONTROL], state[VK_SHIFT], state[VK_MENU]};
@@ -103,7 +103,7 @@ void PanelFoldersTest::pressKey(HWND target, WORD key, bool control, bool shift,
   const LPARAM context = alt ? 0x20000000 : 0;
   PostMessageW(target, down, key, 1 | context);
   PostMessageW(target, up, key, static_cast<LPARAM>(0xC0000001u | context));
-  host().pumpMessages();
+  host.pumpMessages();
   state[VK_CONTROL] = saved[0];
   state[VK_SHIFT] = saved[1];
   state[VK_MENU] = saved[2];

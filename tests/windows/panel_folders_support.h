@@ -16,6 +16,14 @@ namespace quorvel::paneltest {
 inline constexpr int wrapCommand = 40101;
 inline constexpr int renameCommand = 40103;
 inline constexpr int unwrapCommand = 40104;
+// The rename dialog's edit and its old-name label.
+inline constexpr int renameEditId = 1024;
+inline constexpr int renameOldNameId = 1025;
+
+// A key pressed while the target window has the focus, through the editor's message loop;
+// control, shift and alt are held down for it as asked (and let go again afterwards).
+void pressKeyOn(standin::Host& host, HWND target, WORD key, bool control = false,
+                bool shift = false, bool alt = false);
 
 // The stored tree as "name #order" lines, indented by depth, each list in order: the same form
 // as outline() of the items.
@@ -39,7 +47,9 @@ class PanelFoldersTest : public standin::StandinTest {
   // A key pressed while the tree has the focus, through the editor's message loop; control and
   // shift are held down for it.
   void pressKey(HWND target, WORD key, bool control = false, bool shift = false,
-                bool alt = false);
+                bool alt = false) {
+    pressKeyOn(host(), target, key, control, shift, alt);
+  }
 
   // Expects the items and the storage file to show this outline, with orders 0..N-1 in the
   // order the items are shown, and the handles of the named items unchanged.

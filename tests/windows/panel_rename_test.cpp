@@ -13,8 +13,8 @@ using standin::clickButton;
 using standin::controlText;
 using standin::setControlText;
 
-constexpr int editId = 1024;
-constexpr int oldNameId = 1025;
+constexpr int editId = renameEditId;
+constexpr int oldNameId = renameOldNameId;
 
 struct DialogSeen {
   std::wstring caption;

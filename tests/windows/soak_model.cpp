@@ -1,0 +1,125 @@
+#include "soak_model.h"
+
+#include <algorithm>
+
+namespace quorvel::soak {
+
+std::size_t Model::subtreeEnd(std::size_t i) const {
+  std::size_t end = i + 1;
+  while (end < nodes.size() && nodes[end].depth > nodes[i].depth) ++end;
+  return end;
+}
+
+std::size_t Model::folderCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(nodes.begin(), nodes.end(), [](const Node& node) { return node.folder; }));
+}
+
+void Model::transplant(std::size_t begin, std::size_t end, std::size_t at, int depth) {
+  std::vector<Node> block(nodes.begin() + static_cast<std::ptrdiff_t>(begin),
+                          nodes.begin() + static_cast<std::ptrdiff_t>(end));
+  const int shift = depth - block.front().depth;
+  for (Node& node : block) node.depth += shift;
+  nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(begin),
+              nodes.begin() + static_cast<std::ptrdiff_t>(end));
+  if (at > begin) at -= end - begin;
+  nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(at), block.begin(), block.end());
+}
+
+void Model::wrap(std::size_t i, const std::string& folderName) {
+  Node folder{folderName, true, 0, nodes[i].depth};
+  nodes[i].depth += 1;
+  nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(i), folder);
+}
+
+void Model::unwrap(std::size_t i) {
+  const std::size_t end = subtreeEnd(i);
+  for (std::size_t k = i + 1; k < end; ++k) nodes[k].depth -= 1;
+  nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+bool Model::moveAmongSiblings(std::size_t i, bool down) {
+  const int depth = nodes[i].depth;
+  if (down) {
+    const std::size_t next = subtreeEnd(i);
+    if (next >= nodes.size() || nodes[next].depth != depth) return false;
+    // The sibling below goes in front of this node.
+    transplant(next, subtreeEnd(next), i, depth);
+    return true;
+  }
+  // The sibling above: the nearest node before i at the same depth, with no shallower node
+  // between them.
+  std::size_t k = i;
+  while (k > 0) {
+    --k;
+    if (nodes[k].depth < depth) return false;
+    if (nodes[k].depth == depth) {
+      transplant(i, subtreeEnd(i), k, depth);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Model::moveIntoFolder(std::size_t from, std::size_t target) {
+  // The target's subtree end counts the moved nodes when they lie inside it; the transplant
+  // takes them out first either way.
+  transplant(from, subtreeEnd(from), subtreeEnd(target), nodes[target].depth + 1);
+}
+
+void Model::moveInFrontOf(std::size_t from, std::size_t before) {
+  const int depth = before < nodes.size() ? nodes[before].depth : 0;
+  transplant(from, subtreeEnd(from), before, depth);
+}
+
+void Model::renameDocument(const std::string& from, const std::string& to) {
+  for (Node& node : nodes) {
+    if (!node.folder && node.name == from) node.name = to;
+  }
+}
+
+void Model::changeView(const std::string& name, int from, int to) {
+  for (Node& node : nodes) {
+    if (!node.folder && node.name == name && node.view == from) {
+      node.view = to;
+      return;
+    }
+  }
+}
+
+void Model::followOpenDocuments(const std::vector<Entry>& open) {
+  const std::set<Entry> wanted(open.begin(), open.end());
+  nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
+                             [&wanted](const Node& node) {
+                               return !node.folder && wanted.count({node.name, node.view}) == 0;
+                             }),
+              nodes.end());
+  for (const Entry& entry : open) {
+    const auto has = [this](const std::string& name, int view) {
+      return std::find_if(nodes.begin(), nodes.end(), [&](const Node& node) {
+        return !node.folder && node.name == name && node.view == view;
+      });
+    };
+    if (has(entry.first, entry.second) != nodes.end()) continue;
+    const auto twin = has(entry.first, 1 - entry.second);
+    if (twin != nodes.end()) {
+      Node copy = *twin;
+      copy.view = entry.second;
+      nodes.insert(twin + 1, copy);
+    } else {
+      nodes.push_back(Node{entry.first, false, entry.second, 0});
+    }
+  }
+}
+
+std::string Model::describe() const {
+  std::string text;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const Node& node = nodes[i];
+    text += "\n  " + std::string(static_cast<std::size_t>(node.depth) * 2, ' ') + node.name +
+            (node.folder ? "/" : node.view == 1 ? " (view 1)" : "") + " #" + std::to_string(i);
+  }
+  return text;
+}
+
+}  // namespace quorvel::soak

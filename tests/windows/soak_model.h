@@ -1,0 +1,71 @@
+// What the soak test expects the tree to be: every node in the order the panel shows it (a
+// folder's contents right after it, one level deeper), with the user's edits and the editor's
+// changes written out plainly on that list. It never asks the plugin's own order arithmetic,
+// so a fault there shows as a difference.
+#pragma once
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quorvel::soak {
+
+struct Node {
+  std::string name;
+  bool folder = false;
+  int view = 0;  // files only: 0 the main view, 1 the second
+  int depth = 0;
+  bool operator==(const Node& other) const {
+    return name == other.name && folder == other.folder && view == other.view &&
+           depth == other.depth;
+  }
+};
+
+// A document entry: its name and its view.
+using Entry = std::pair<std::string, int>;
+
+class Model {
+ public:
+  std::vector<Node> nodes;
+
+  std::size_t size() const { return nodes.size(); }
+  // One past the last node of i's subtree.
+  std::size_t subtreeEnd(std::size_t i) const;
+  bool insideSubtree(std::size_t root, std::size_t i) const {
+    return i >= root && i < subtreeEnd(root);
+  }
+  std::size_t folderCount() const;
+
+  // ---- The user's edits ----
+  // The file at i goes into a new folder of that name, which takes the file's place.
+  void wrap(std::size_t i, const std::string& folderName);
+  // The folder at i goes; its contents stay where it was, one level up.
+  void unwrap(std::size_t i);
+  // The node at i changes places with the sibling above (below) it; false when there is none.
+  bool moveAmongSiblings(std::size_t i, bool down);
+  // The node at from (with its subtree) becomes the last child of the folder at target.
+  void moveIntoFolder(std::size_t from, std::size_t target);
+  // The node at from goes in front of the node at before, in before's folder; before == size()
+  // puts it at the end of the root.
+  void moveInFrontOf(std::size_t from, std::size_t before);
+
+  // ---- The editor's changes ----
+  // Every entry of the document takes the new name.
+  void renameDocument(const std::string& from, const std::string& to);
+  // The document's entry of one view becomes the other view's, in its place.
+  void changeView(const std::string& name, int from, int to);
+  // Entries the editor no longer shows go; entries it shows that the tree lacks come: a second
+  // entry of a document right after the one it has, any other at the end of the root.
+  void followOpenDocuments(const std::vector<Entry>& open);
+
+  std::string describe() const;
+
+ private:
+  // Takes the nodes [begin, end) out and puts them in front of the node that was at `at`
+  // (at may be end()), the first of them at depth `depth`.
+  void transplant(std::size_t begin, std::size_t end, std::size_t at, int depth);
+};
+
+}  // namespace quorvel::soak
