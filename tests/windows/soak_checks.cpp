@@ -29,10 +29,12 @@ void storedInto(const json& folder, int depth, std::vector<StoredNode>& out) {
   }
 }
 
-std::string describeEntries(std::vector<Entry> entries) {
-  std::sort(entries.begin(), entries.end());
+// A document entry as "name/view".
+using ShownEntry = std::pair<std::string, int>;
+
+std::string describeEntries(const std::vector<ShownEntry>& entries) {
   std::string text;
-  for (const Entry& e : entries) text += " " + e.first + "/" + std::to_string(e.second);
+  for (const ShownEntry& e : entries) text += " " + e.first + "/" + std::to_string(e.second);
   return text;
 }
 
@@ -58,7 +60,7 @@ std::string SoakTest::disagreement() {
     return iconFileLight;
   };
 
-  std::vector<Entry> shownEntries;
+  std::vector<ShownEntry> shownEntries;
   for (std::size_t i = 0; i < all.size(); ++i) {
     const ShownItem& item = all[i];
     const std::string text = toUtf8(item.text);
@@ -79,7 +81,8 @@ std::string SoakTest::disagreement() {
              std::to_string(expectedIcon(found->second));
     }
   }
-  std::vector<Entry> open = openEntries();
+  std::vector<ShownEntry> open;
+  for (const Entry& entry : openEntries()) open.emplace_back(entry.name, entry.view);
   std::sort(open.begin(), open.end());
   std::sort(shownEntries.begin(), shownEntries.end());
   if (shownEntries != open) {

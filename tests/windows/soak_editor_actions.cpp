@@ -30,7 +30,7 @@ std::vector<int> SoakTest::visibleViews() {
 std::vector<Entry> SoakTest::openEntries() {
   std::vector<Entry> entries;
   for (int v : visibleViews()) {
-    for (BufferId buffer : host().tabs(v)) entries.emplace_back(name(buffer), v);
+    for (BufferId buffer : host().tabs(v)) entries.push_back({buffer, v, name(buffer)});
   }
   return entries;
 }
@@ -75,10 +75,8 @@ void SoakTest::editorAction(int roll) {
     const standin::Document* doc = host().document(buffer);
     if (doc == nullptr || doc->untitled) return;
     const std::wstring path = settings().root() + L"\\docs\\renamed" + std::to_wstring(++created) + L".txt";
-    const std::string before = name(buffer);
-    did("rename " + before + " to " + toUtf8(lastComponent(path)));
+    did("rename " + name(buffer) + " to " + toUtf8(lastComponent(path)));
     host().rename(buffer, path);
-    model.renameDocument(before, name(buffer));
   } else if (roll < 70) {
     const BufferId buffer = host().currentBuffer();
     did("type into " + name(buffer));
@@ -101,7 +99,7 @@ void SoakTest::editorAction(int roll) {
     // The document keeps its place in the tree; only its entry's view changes. A lone clean
     // untitled document stays in its view as well, as a clone does.
     if (host().moveToOtherView(buffer, view) && !host().tabIndex(buffer, view)) {
-      model.changeView(name(buffer), view, 1 - view);
+      model.changeView(buffer, view, 1 - view);
     }
   } else if (roll < 95) {
     const auto [buffer, view] = anyTab();

@@ -72,15 +72,9 @@ void Model::moveInFrontOf(std::size_t from, std::size_t before) {
   transplant(from, subtreeEnd(from), before, depth);
 }
 
-void Model::renameDocument(const std::string& from, const std::string& to) {
+void Model::changeView(std::uintptr_t buffer, int from, int to) {
   for (Node& node : nodes) {
-    if (!node.folder && node.name == from) node.name = to;
-  }
-}
-
-void Model::changeView(const std::string& name, int from, int to) {
-  for (Node& node : nodes) {
-    if (!node.folder && node.name == name && node.view == from) {
+    if (!node.folder && node.buffer == buffer && node.view == from) {
       node.view = to;
       return;
     }
@@ -88,26 +82,33 @@ void Model::changeView(const std::string& name, int from, int to) {
 }
 
 void Model::followOpenDocuments(const std::vector<Entry>& open) {
-  const std::set<Entry> wanted(open.begin(), open.end());
+  const auto find = [this](std::uintptr_t buffer, int view) {
+    return std::find_if(nodes.begin(), nodes.end(), [&](const Node& node) {
+      return !node.folder && node.buffer == buffer && node.view == view;
+    });
+  };
+  const auto isOpen = [&open](const Node& node) {
+    return std::any_of(open.begin(), open.end(), [&node](const Entry& entry) {
+      return entry.buffer == node.buffer && entry.view == node.view;
+    });
+  };
   nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
-                             [&wanted](const Node& node) {
-                               return !node.folder && wanted.count({node.name, node.view}) == 0;
-                             }),
+                             [&](const Node& node) { return !node.folder && !isOpen(node); }),
               nodes.end());
   for (const Entry& entry : open) {
-    const auto has = [this](const std::string& name, int view) {
-      return std::find_if(nodes.begin(), nodes.end(), [&](const Node& node) {
-        return !node.folder && node.name == name && node.view == view;
-      });
-    };
-    if (has(entry.first, entry.second) != nodes.end()) continue;
-    const auto twin = has(entry.first, 1 - entry.second);
+    const auto has = find(entry.buffer, entry.view);
+    if (has != nodes.end()) {
+      has->name = entry.name;
+      continue;
+    }
+    const auto twin = find(entry.buffer, 1 - entry.view);
     if (twin != nodes.end()) {
       Node copy = *twin;
-      copy.view = entry.second;
+      copy.view = entry.view;
+      copy.name = entry.name;
       nodes.insert(twin + 1, copy);
     } else {
-      nodes.push_back(Node{entry.first, false, entry.second, 0});
+      nodes.push_back(Node{entry.name, false, entry.view, 0, entry.buffer});
     }
   }
 }

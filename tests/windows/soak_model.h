@@ -5,9 +5,8 @@
 #pragma once
 
 #include <cstddef>
-#include <set>
+#include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace quorvel::soak {
@@ -17,14 +16,22 @@ struct Node {
   bool folder = false;
   int view = 0;  // files only: 0 the main view, 1 the second
   int depth = 0;
+  // Files only: the editor's document. Two documents may carry one name (a closed "new 1" and
+  // the new tab that takes its place), so the model tells them apart by it.
+  std::uintptr_t buffer = 0;
+  // The node as the panel and the storage file show it; the buffer is the model's own.
   bool operator==(const Node& other) const {
     return name == other.name && folder == other.folder && view == other.view &&
            depth == other.depth;
   }
 };
 
-// A document entry: its name and its view.
-using Entry = std::pair<std::string, int>;
+// A document entry the editor's tabs call for: the document, its view and its name there.
+struct Entry {
+  std::uintptr_t buffer = 0;
+  int view = 0;
+  std::string name;
+};
 
 class Model {
  public:
@@ -52,12 +59,11 @@ class Model {
   void moveInFrontOf(std::size_t from, std::size_t before);
 
   // ---- The editor's changes ----
-  // Every entry of the document takes the new name.
-  void renameDocument(const std::string& from, const std::string& to);
   // The document's entry of one view becomes the other view's, in its place.
-  void changeView(const std::string& name, int from, int to);
+  void changeView(std::uintptr_t buffer, int from, int to);
   // Entries the editor no longer shows go; entries it shows that the tree lacks come: a second
-  // entry of a document right after the one it has, any other at the end of the root.
+  // entry of a document right after the one it has, any other at the end of the root. Every
+  // entry takes its document's name (after a rename both entries of a clone show the new one).
   void followOpenDocuments(const std::vector<Entry>& open);
 
   std::string describe() const;
