@@ -37,6 +37,8 @@ LanguageFiles languageFiles(const std::string& nativeName, const std::string& ho
   const std::string name = nativeName.empty() ? std::string("english.xml") : nativeName;
   const std::size_t separator = name.find_last_of("/\\");
   if (separator == std::string::npos) {
+    // An unknown program folder names no file, rather than one below the current drive's root.
+    if (hostProgramFolder.empty()) return {std::string(), name};
     return {hostProgramFolder + "\\localization\\" + name, name};
   }
   return {name, name.substr(separator + 1)};

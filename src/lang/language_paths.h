@@ -13,7 +13,8 @@ struct LanguageFiles {
 };
 
 // nativeName as the host reports it (empty means "english.xml"); a name with a folder in it is
-// the host's file itself, otherwise the file lives in the host's "localization" folder.
+// the host's file itself, otherwise the file lives in the host's "localization" folder. An empty
+// hostProgramFolder (the host named none) gives an empty hostLanguagePath for a bare name.
 LanguageFiles languageFiles(const std::string& nativeName, const std::string& hostProgramFolder);
 
 // The plugin's own language file for fileName below the plugin home folder.

@@ -40,7 +40,10 @@ void reloadLanguages(LanguageHost& host, const KeyNamer& keyNamer, Languages& la
     files = languageFiles(name, std::string());
   }
 
-  languages.host = Localizer::fromFile(files.hostLanguagePath, keyNamer);
+  // Without the program folder the host's file cannot be found: its command names stay empty,
+  // and the plugin's own texts come from its file or the built-in document as ever.
+  languages.host = files.hostLanguagePath.empty() ? Localizer(keyNamer)
+                                                  : Localizer::fromFile(files.hostLanguagePath, keyNamer);
   languages.shortcuts = Localizer(keyNamer);
   languages.shortcuts = loadUserShortcuts(host, keyNamer);
 

@@ -242,7 +242,7 @@ class FakeHost final : public LanguageHost {
  public:
   std::string pluginHomeFolder() override { return ask("home", home); }
   std::string nativeLanguageFileName() override { return ask("name", nativeName); }
-  std::string programFolder() override { return ask("program", "C:\\npp"); }
+  std::string programFolder() override { return ask("program", program); }
   std::string pluginConfigFolder() override { return ask("config", config); }
   Localizer builtInLanguage(int resourceId) override {
     asked.push_back("resource " + std::to_string(resourceId));
@@ -252,6 +252,7 @@ class FakeHost final : public LanguageHost {
   }
 
   std::string nativeName;
+  std::string program = "C:\\npp";
   std::string home = "C:\\npp\\plugins";
   std::string config = "C:\\Users\\u\\npp\\plugins\\Config";
   std::vector<std::string> asked;
@@ -376,45 +377,60 @@ TEST(LoadLanguages, ReadsUserShortcutsWhenTheFileExists) {
   }
 }
 
-// A host that names no folder (an empty answer) must not send the reload looking for the plugin's
-// language file or the user's shortcuts relative to the editor's working folder.
+// A host that names no folder (an empty answer) must not send the reload looking for the host's
+// or the plugin's language file or the user's shortcuts relative to the editor's working folder
+// or the current drive's root.
 TEST(LoadLanguages, FolderTheHostDoesNotNameIsLeftOut) {
   struct Case {
     const char* name;
+    const char* program;
     const char* home;
     const char* config;
     std::vector<std::string> reads;
     const char* title;
+    const char* commandName;  // the host's name of command 44095
   };
   const std::string hostPath = "C:\\npp\\localization\\german.xml";
   const std::string pluginPath = "C:\\npp\\plugins\\Quorvel\\localization\\german.xml";
   const std::string shortcutsPath = "C:\\Users\\u\\npp\\shortcuts.xml";
   const Case cases[] = {
-      {"both named", "C:\\npp\\plugins", "C:\\Users\\u\\npp\\plugins\\Config",
-       {hostPath, shortcutsPath, pluginPath}, "Deutsch"},
-      {"no plugin home", "", "C:\\Users\\u\\npp\\plugins\\Config", {hostPath, shortcutsPath},
-       "built-in 301"},
-      {"no configuration folder", "C:\\npp\\plugins", "", {hostPath, pluginPath}, "Deutsch"},
-      {"neither", "", "", {hostPath}, "built-in 301"},
+      {"all named", "C:\\npp", "C:\\npp\\plugins", "C:\\Users\\u\\npp\\plugins\\Config",
+       {hostPath, shortcutsPath, pluginPath}, "Deutsch", "Weiter"},
+      {"no plugin home", "C:\\npp", "", "C:\\Users\\u\\npp\\plugins\\Config",
+       {hostPath, shortcutsPath}, "built-in 301", "Weiter"},
+      {"no configuration folder", "C:\\npp", "C:\\npp\\plugins", "", {hostPath, pluginPath},
+       "Deutsch", "Weiter"},
+      {"no program folder", "", "C:\\npp\\plugins", "C:\\Users\\u\\npp\\plugins\\Config",
+       {shortcutsPath, pluginPath}, "Deutsch", ""},
+      {"no program folder, no plugin home", "", "", "C:\\Users\\u\\npp\\plugins\\Config",
+       {shortcutsPath}, "built-in 301", ""},
+      {"none", "", "", "", {}, "built-in 301", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MemoryFiles files;
-    files.put(hostPath, "<N/>");
+    files.put(hostPath, R"(<N><Native-Langue><Menu><Main><Commands><Item id="44095" name="Weiter"/></Commands></Main></Menu></Native-Langue></N>)");
     files.put(pluginPath, R"(<L><Menu><Item id="IDM_PLUGIN_TITLE" text="Deutsch"/></Menu></L>)");
     files.put(shortcutsPath, "<N/>");
-    // Files a relative path would find in the working folder.
+    // Files a relative path would find in the working folder or below the current drive's root.
     files.put("shortcuts.xml", "<N/>");
     files.put("\\Quorvel\\localization\\german.xml", "<L/>");
+    files.put("\\localization\\german.xml", R"(<N><Native-Langue><Menu><Main><Commands><Item id="44095" name="Planted"/></Commands></Main></Menu></Native-Langue></N>)");
     FakeHost host;
     host.nativeName = "german.xml";
+    host.program = c.program;
     host.home = c.home;
     host.config = c.config;
     Languages languages;
     DebugLines log;
+    ::testing::internal::CaptureStderr();
     reloadLanguages(host, fakeKeyName, languages);
+    const std::string errorStream = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(files.reads, c.reads);
     EXPECT_EQ(languages.plugin.text("IDM_PLUGIN_TITLE"), c.title);
+    EXPECT_EQ(languages.host.commandText("44095"), c.commandName);
+    // A file that was never looked for is no failure to report.
+    EXPECT_EQ(errorStream.find("Failed to load"), std::string::npos) << errorStream;
   }
 }
 

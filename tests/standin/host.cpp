@@ -96,23 +96,13 @@ void registerClasses() {
 WNDPROC hostWindowProcedure() { return hostProc; }
 WNDPROC viewWindowProcedure() { return viewProc; }
 
-LRESULT copyText(const std::wstring& text, WPARAM size, LPARAM buffer) {
-  auto* target = reinterpret_cast<wchar_t*>(buffer);
-  if (target != nullptr && size > 0) {
-    std::size_t count = std::min<std::size_t>(text.size(), size - 1);
-    std::memcpy(target, text.data(), count * sizeof(wchar_t));
-    target[count] = L'\0';
-  }
-  return static_cast<LRESULT>(text.size());
-}
-
 LRESULT copyFolder(UINT message, const std::wstring& folder, WPARAM size, LPARAM buffer) {
   const auto length = static_cast<LRESULT>(folder.size());
-  if (buffer == 0) return length;
+  if (buffer == 0) return message == npp::NPPM_GETNPPDIRECTORY ? TRUE : length;
   if (folder.size() >= size) return 0;  // too small: the buffer is not touched
   auto* target = reinterpret_cast<wchar_t*>(buffer);
   std::memcpy(target, folder.c_str(), (folder.size() + 1) * sizeof(wchar_t));
-  return message == npp::NPPM_GETPLUGINSCONFIGDIR ? TRUE : length;
+  return message == npp::NPPM_GETPLUGINHOMEPATH ? length : TRUE;
 }
 
 LRESULT copyNarrowText(const std::string& text, WPARAM size, LPARAM buffer) {
@@ -359,7 +349,7 @@ LRESULT Host::onHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case npp::NPPM_GETPLUGINSCONFIGDIR:
       return copyFolder(message, configDirAnswer_.value_or(folder_.pluginsConfigDir()), wParam, lParam);
     case npp::NPPM_GETNPPDIRECTORY:
-      return copyText(folder_.nppDirectory(), wParam, lParam);
+      return copyFolder(message, programFolderAnswer_.value_or(folder_.nppDirectory()), wParam, lParam);
     case WM_COMMAND: {
       int id = LOWORD(wParam);
       if (HIWORD(wParam) == 1) {  // from an accelerator

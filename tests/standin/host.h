@@ -356,6 +356,9 @@ class Host {
   // folder's; nullopt goes back to those.
   void setPluginsConfigDirAnswer(std::optional<std::wstring> folder) { configDirAnswer_ = std::move(folder); }
   void setPluginHomeAnswer(std::optional<std::wstring> folder) { pluginHomeAnswer_ = std::move(folder); }
+  // The program folder NPPM_GETNPPDIRECTORY names instead of the settings folder's (one longer
+  // than any buffer makes the editor answer FALSE); nullopt goes back to that.
+  void setProgramFolderAnswer(std::optional<std::wstring> folder) { programFolderAnswer_ = std::move(folder); }
   // The saved place a registration finds; its iPrevCont and rcFloat go into the caller's struct.
   void setSavedDockingPlace(SavedDockingPlace place) { savedPlaces_.push_back(std::move(place)); }
   void setViewCodePage(int view, int codePage);  // SCI_GETCODEPAGE, 65001 by default
@@ -491,6 +494,7 @@ class Host {
   bool directFunctionHandedOut_ = true;
   std::optional<std::wstring> configDirAnswer_;
   std::optional<std::wstring> pluginHomeAnswer_;
+  std::optional<std::wstring> programFolderAnswer_;
   std::vector<SavedDockingPlace> savedPlaces_;
 
   std::vector<Notification> notifications_;

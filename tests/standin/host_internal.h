@@ -21,11 +21,9 @@ struct Host::ViewState {
 std::intptr_t viewDirectStatus(std::intptr_t pointer, unsigned int message, std::uintptr_t wParam,
                                std::intptr_t lParam, int* status);
 
-// Copies text into a caller's buffer of size units (terminator included) and answers the
-// text's length, as the host does for its path queries.
-LRESULT copyText(const std::wstring& text, WPARAM size, LPARAM buffer);
-// NPPM_GETPLUGINSCONFIGDIR / NPPM_GETPLUGINHOMEPATH: the length for no buffer, 0 and the buffer
-// untouched when it is too small, otherwise the copy and TRUE (CONFIGDIR) or the length.
+// NPPM_GETPLUGINSCONFIGDIR / NPPM_GETPLUGINHOMEPATH / NPPM_GETNPPDIRECTORY: the length for no
+// buffer (TRUE for the program folder, which tells none), 0 and the buffer untouched when it is
+// too small, otherwise the copy and TRUE (the length for the plugin home).
 LRESULT copyFolder(UINT message, const std::wstring& folder, WPARAM size, LPARAM buffer);
 LRESULT copyNarrowText(const std::string& text, WPARAM size, LPARAM buffer);
 

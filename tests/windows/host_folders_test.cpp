@@ -53,6 +53,44 @@ TEST_F(HostFolderTest, FoldersLongerThanMaxPathHoldTheConfigurationTheTreeAndThe
   EXPECT_FALSE(settings().exists(settings().configFile()));
 }
 
+// The editor's program folder holds its language files. Any length that fits the longest path
+// works; when the editor names none (a folder too long for any buffer, or an empty answer) the
+// host's file is not looked for at all, and the plugin's texts are its built-in ones.
+TEST_F(HostFolderTest, AProgramFolderTheEditorDoesNotNameLeavesTheBuiltInTexts) {
+  struct Case {
+    const char* name;
+    std::wstring folder;  // empty: the stand-in's own, with a language file
+    bool named;
+  };
+  const Case cases[] = {
+      {"longer than MAX_PATH", L"", true},
+      {"too long for any buffer", std::wstring(40000, L'p'), false},
+      {"an empty answer", L"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.named) {
+      const std::wstring program = makeLongFolder(L"program");
+      ASSERT_GT(program.size(), static_cast<std::size_t>(MAX_PATH));
+      settings().writeFile(program + L"\\localization\\turkish.xml",
+                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NotepadPlus><Native-Langue>"
+                           "</Native-Langue></NotepadPlus>");
+      host().setProgramFolderAnswer(program);
+    } else {
+      host().setProgramFolderAnswer(c.folder);
+    }
+    host().setNativeLanguageFileName("turkish.xml");
+    loadPlugin();
+    EXPECT_EQ(host().menuItemText(0), L"Quorvel Panelini G\u00F6ster");
+    EXPECT_EQ(log().text().find("Failed to load language file"), std::string::npos) << log().text();
+    EXPECT_EQ(log().contains(standin::LogCapture::logLine("The editor named no folder for message 4031")),
+              !c.named)
+        << log().text();
+  }
+}
+
 // Restores the working folder on every way out of the test.
 class WorkingFolder {
  public:

@@ -53,21 +53,12 @@ class FakeHost {
   std::vector<HostCall> calls;
 
  private:
-  static LRESULT copyWide(const std::wstring& text, WPARAM wParam, LPARAM lParam) {
-    if (lParam == 0) return static_cast<LRESULT>(text.size());
-    const std::size_t room = static_cast<std::size_t>(wParam);
-    if (room == 0) return 0;
-    const std::size_t length = std::min(text.size(), room - 1);
-    auto* buffer = reinterpret_cast<wchar_t*>(lParam);
-    text.copy(buffer, length);
-    buffer[length] = L'\0';
-    return TRUE;
-  }
-
-  // The editor's folder answers: the length without a buffer, 0 and nothing written when the
-  // buffer is too small, else TRUE (configuration folder) or the length (plugin home).
-  static LRESULT copyFolder(const std::wstring& folder, WPARAM wParam, LPARAM lParam, LRESULT copied) {
-    if (lParam == 0) return static_cast<LRESULT>(folder.size());
+  // The editor's folder answers: the length without a buffer (TRUE for the program folder,
+  // which tells none), 0 and nothing written when the buffer is too small, else TRUE or the
+  // length (plugin home).
+  static LRESULT copyFolder(const std::wstring& folder, WPARAM wParam, LPARAM lParam, LRESULT copied,
+                            LRESULT withoutBuffer) {
+    if (lParam == 0) return withoutBuffer;
     if (folder.size() >= static_cast<std::size_t>(wParam)) return 0;
     auto* buffer = reinterpret_cast<wchar_t*>(lParam);
     folder.copy(buffer, folder.size());
@@ -75,12 +66,15 @@ class FakeHost {
     return copied;
   }
 
+  static LRESULT lengthOf(const std::wstring& folder) { return static_cast<LRESULT>(folder.size()); }
+
   LRESULT answer(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-      case npp::NPPM_GETPLUGINSCONFIGDIR: return copyFolder(configFolder, wParam, lParam, TRUE);
+      case npp::NPPM_GETPLUGINSCONFIGDIR:
+        return copyFolder(configFolder, wParam, lParam, TRUE, lengthOf(configFolder));
       case npp::NPPM_GETPLUGINHOMEPATH:
-        return copyFolder(pluginHome, wParam, lParam, static_cast<LRESULT>(pluginHome.size()));
-      case npp::NPPM_GETNPPDIRECTORY: return copyWide(programFolder, wParam, lParam);
+        return copyFolder(pluginHome, wParam, lParam, lengthOf(pluginHome), lengthOf(pluginHome));
+      case npp::NPPM_GETNPPDIRECTORY: return copyFolder(programFolder, wParam, lParam, TRUE, TRUE);
       case npp::NPPM_GETNATIVELANGFILENAME: {
         if (lParam == 0) return static_cast<LRESULT>(nativeLanguageName.size());
         const std::size_t room = static_cast<std::size_t>(wParam);

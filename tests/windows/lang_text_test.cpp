@@ -91,8 +91,9 @@ TEST_F(LanguagesOnWindows, HostLanguageNameChoosesTheTexts) {
   EXPECT_EQ(calls[2].message, static_cast<UINT>(npp::NPPM_GETNATIVELANGFILENAME));
   EXPECT_EQ(calls[2].lParam, 0);
   EXPECT_EQ(calls[3].wParam, std::strlen("german.xml") + 1);
+  // The program folder tells no length: one buffer with room for the longest path there is.
   EXPECT_EQ(calls[4].message, static_cast<UINT>(npp::NPPM_GETNPPDIRECTORY));
-  EXPECT_EQ(calls[4].wParam, static_cast<WPARAM>(MAX_PATH));
+  EXPECT_EQ(calls[4].wParam, 32768u);
   // The folders are asked for at any length: the length first, then a buffer that holds it.
   EXPECT_EQ(calls[5].message, static_cast<UINT>(npp::NPPM_GETPLUGINSCONFIGDIR));
   EXPECT_EQ(calls[5].lParam, 0);

@@ -23,18 +23,22 @@ TEST_F(StandinAnswersTest, FolderQueriesAnswerTheLengthAndLeaveATooSmallBufferAl
   struct Case {
     UINT message;
     std::wstring folder;
+    LRESULT withoutBuffer;
     LRESULT copied;  // the answer when the buffer is big enough
   };
+  const auto length = [](const std::wstring& folder) { return static_cast<LRESULT>(folder.size()); };
   const Case cases[] = {
-      {NPPM_GETPLUGINSCONFIGDIR, settings().pluginsConfigDir(), TRUE},
-      {NPPM_GETPLUGINHOMEPATH, settings().pluginHome(),
-       static_cast<LRESULT>(settings().pluginHome().size())},
+      {NPPM_GETPLUGINSCONFIGDIR, settings().pluginsConfigDir(), length(settings().pluginsConfigDir()),
+       TRUE},
+      {NPPM_GETPLUGINHOMEPATH, settings().pluginHome(), length(settings().pluginHome()),
+       length(settings().pluginHome())},
+      // The program folder tells no length: TRUE, and only a buffer that holds it gets it.
+      {NPPM_GETNPPDIRECTORY, settings().nppDirectory(), TRUE, TRUE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    const auto length = static_cast<LRESULT>(c.folder.size());
-    EXPECT_EQ(send(c.message, 0, 0), length);
-    EXPECT_EQ(send(c.message, 1000, 0), length);
+    EXPECT_EQ(send(c.message, 0, 0), c.withoutBuffer);
+    EXPECT_EQ(send(c.message, 1000, 0), c.withoutBuffer);
     for (const std::size_t size : {std::size_t{1}, c.folder.size() / 2, c.folder.size()}) {
       std::wstring buffer(c.folder.size() + 4, L'x');
       EXPECT_EQ(send(c.message, size, reinterpret_cast<LPARAM>(buffer.data())), 0) << size;
@@ -44,6 +48,11 @@ TEST_F(StandinAnswersTest, FolderQueriesAnswerTheLengthAndLeaveATooSmallBufferAl
     EXPECT_EQ(send(c.message, buffer.size(), reinterpret_cast<LPARAM>(buffer.data())), c.copied);
     EXPECT_EQ(std::wstring(buffer.c_str()), c.folder);
   }
+  // A folder named instead, as a test injects it.
+  host().setProgramFolderAnswer(std::wstring(40000, L'p'));
+  std::wstring buffer(32768, L'x');
+  EXPECT_EQ(send(NPPM_GETNPPDIRECTORY, buffer.size(), reinterpret_cast<LPARAM>(buffer.data())), FALSE);
+  EXPECT_EQ(buffer, std::wstring(32768, L'x'));
 }
 
 TEST_F(StandinAnswersTest, CountsAndIndexesFollowTheEditorsArgumentRules) {

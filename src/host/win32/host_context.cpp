@@ -86,6 +86,18 @@ std::optional<std::wstring> hostFolder(UINT message) {
   return std::nullopt;
 }
 
+std::optional<std::wstring> hostProgramFolder() {
+  // The longest path the system's wide functions take, with its terminator.
+  constexpr std::size_t longestPath = 32768;
+  std::wstring folder(longestPath, L'\0');
+  if (sendToHost(npp::NPPM_GETNPPDIRECTORY, folder.size(), reinterpret_cast<LPARAM>(folder.data())) != FALSE) {
+    folder.resize(wcsnlen(folder.c_str(), folder.size()));
+    if (!folder.empty()) return folder;
+  }
+  debugLog("The editor named no folder for message {}", static_cast<UINT>(npp::NPPM_GETNPPDIRECTORY));
+  return std::nullopt;
+}
+
 int currentScintillaView() {
   int which = 0;
   sendToHost(npp::NPPM_GETCURRENTSCINTILLA, 0, reinterpret_cast<LPARAM>(&which));

@@ -83,6 +83,12 @@ LRESULT sendToHost(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // names none, so no caller falls back to a path relative to the editor's working folder.
 std::optional<std::wstring> hostFolder(UINT message);
 
+// The editor's program folder (NPPM_GETNPPDIRECTORY). The message tells no length: the editor
+// copies the folder when it fits the buffer and answers TRUE, and answers FALSE without touching
+// the buffer when it does not, so the buffer has room for the longest path the system allows.
+// nullopt (and a log line) when the editor names none.
+std::optional<std::wstring> hostProgramFolder();
+
 // 0 for the main view, 1 for the second view, from NPPM_GETCURRENTSCINTILLA.
 int currentScintillaView();
 // The editing window of view 0 or 1.

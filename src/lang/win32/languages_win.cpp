@@ -31,7 +31,7 @@ class HostLanguageQueries final : public LanguageHost {
     return name.c_str();
   }
 
-  std::string programFolder() override { return fixedBufferAnswer(npp::NPPM_GETNPPDIRECTORY); }
+  std::string programFolder() override { return utf8OrEmpty(hostProgramFolder()); }
 
   std::string pluginConfigFolder() override { return folderAnswer(npp::NPPM_GETPLUGINSCONFIGDIR); }
 
@@ -39,16 +39,9 @@ class HostLanguageQueries final : public LanguageHost {
 
  private:
   // Empty when the host names no folder; the reload then leaves out what lives there.
-  static std::string folderAnswer(UINT message) {
-    const std::optional<std::wstring> folder = hostFolder(message);
+  static std::string folderAnswer(UINT message) { return utf8OrEmpty(hostFolder(message)); }
+  static std::string utf8OrEmpty(const std::optional<std::wstring>& folder) {
     return folder ? toUtf8(*folder) : std::string();
-  }
-
-  static std::string fixedBufferAnswer(UINT message) {
-    wchar_t buffer[MAX_PATH] = {};
-    sendToHost(message, MAX_PATH, reinterpret_cast<LPARAM>(buffer));
-    buffer[MAX_PATH - 1] = L'\0';
-    return toUtf8(buffer);
   }
 };
 
