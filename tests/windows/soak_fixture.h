@@ -57,6 +57,8 @@ class SoakTest : public SyncScenario {
   std::size_t select(std::size_t index);
   // A key pressed while the tree has the focus, through the editor's message loop.
   void pressKey(WORD key, bool control, bool shift, bool alt);
+  // A node of this kind (a folder or a file) at random, mostly; sometimes any node.
+  std::size_t pickNode(bool folder);
   // Indexes of the items whose whole text rectangle is in the tree's client area.
   std::vector<std::size_t> itemsOnScreen();
 

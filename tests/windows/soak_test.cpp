@@ -2,7 +2,8 @@
 // that the panel, the editor and the storage file agree with what the actions should have done.
 // A fixed seed and length run in CI; QUORVEL_SOAK_SEED and QUORVEL_SOAK_STEPS choose others (a
 // failure prints the seed and the step, and the actions that led to it, so it can be replayed;
-// QUORVEL_SOAK_TRACE=N prints the whole state before every step from step N on).
+// QUORVEL_SOAK_TRACE=N adds the whole state before every step from step N on, which the
+// fixture's capture of the standard output shows with the failure).
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -62,17 +62,27 @@ std::vector<std::size_t> SoakTest::itemsOnScreen() {
   return shown;
 }
 
+std::size_t SoakTest::pickNode(bool folder) {
+  std::vector<std::size_t> kind;
+  for (std::size_t i = 0; i < model.size(); ++i) {
+    if (model.nodes[i].folder == folder) kind.push_back(i);
+  }
+  // Now and then any node, so that the commands meet the kind they leave alone.
+  if (kind.empty() || pick(4) == 0) return pick(model.size());
+  return kind[pick(kind.size())];
+}
+
 void SoakTest::treeEdit(int roll) {
   if (!panelShown || model.size() == 0) return;
-  if (roll < 18) {
+  if (roll < 24) {
     model.folderCount() < mostFolders ? wrapSelected() : unwrapSelected();
-  } else if (roll < 26) {
+  } else if (roll < 32) {
     unwrapSelected();
-  } else if (roll < 38) {
+  } else if (roll < 44) {
     renameSelectedFolder();
-  } else if (roll < 52) {
+  } else if (roll < 58) {
     moveSelectedAmongSiblings();
-  } else if (roll < 92) {
+  } else if (roll < 93) {
     dragAndDrop();
   } else {
     toggleFolder();
@@ -80,7 +90,7 @@ void SoakTest::treeEdit(int roll) {
 }
 
 void SoakTest::wrapSelected() {
-  const std::size_t at = select(pick(model.size()));
+  const std::size_t at = select(pickNode(false));
   const bool byKey = pick(2) == 0;
   const std::string what = at < model.size() ? model.nodes[at].name : "nothing";
   did(std::string("wrap ") + what + (byKey ? " with Ctrl+Shift+N" : " from the menu"));
@@ -94,7 +104,7 @@ void SoakTest::wrapSelected() {
 }
 
 void SoakTest::unwrapSelected() {
-  const std::size_t at = select(pick(model.size()));
+  const std::size_t at = select(pickNode(true));
   const std::string what = at < model.size() ? model.nodes[at].name : "nothing";
   did("unwrap " + what);
   SendMessageW(host().panel(), WM_COMMAND, MAKEWPARAM(paneltest::unwrapCommand, 0), 0);
