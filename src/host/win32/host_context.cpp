@@ -25,6 +25,8 @@ constexpr int noFunctionStatus = 1;
 
 bool isErrorStatus(int status) { return status >= firstErrorStatus && status < firstWarningStatus; }
 
+void logNoFolder(UINT message) { debugLog("The editor named no folder for message {}", message); }
+
 }  // namespace
 
 namespace Scintilla {
@@ -82,7 +84,7 @@ std::optional<std::wstring> hostFolder(UINT message) {
       if (!folder.empty()) return folder;
     }
   }
-  debugLog("The editor named no folder for message {}", message);
+  logNoFolder(message);
   return std::nullopt;
 }
 
@@ -94,7 +96,7 @@ std::optional<std::wstring> hostProgramFolder() {
     folder.resize(wcsnlen(folder.c_str(), folder.size()));
     if (!folder.empty()) return folder;
   }
-  debugLog("The editor named no folder for message {}", static_cast<UINT>(npp::NPPM_GETNPPDIRECTORY));
+  logNoFolder(npp::NPPM_GETNPPDIRECTORY);
   return std::nullopt;
 }
 
