@@ -57,7 +57,10 @@ std::wstring architectureText(const ArchitectureQuery& query) {
 
 // The COFF file header's stamp of a loaded image: the link's time, or what the build wrote.
 std::uint32_t headerTimeStamp(HMODULE module) {
-  const auto* base = reinterpret_cast<const unsigned char*>(module);
+  // A module mapped as a resource image carries flags in its low bits.
+  const auto* base =
+      reinterpret_cast<const unsigned char*>(reinterpret_cast<std::uintptr_t>(module) & ~std::uintptr_t{3});
+  if (base == nullptr) return 0;
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
   if (dos->e_magic != IMAGE_DOS_SIGNATURE) return 0;
   const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
@@ -96,7 +99,13 @@ BOOL onInitDialog(HWND dialog) {
   placeDialog(dialog, Rect{});
   SetDlgItemTextW(dialog, IDC_ABOUT_DESCRIPTION_TEXT,
                   pluginLanguage().wideText("IDC_ABOUT_DESCRIPTION").c_str());
-  if (aboutText.empty()) aboutText = makeAboutText(hostContext.module, systemArchitectureQuery());
+  if (aboutText.empty()) {
+    const std::wstring versionLine =
+        aboutVersionLine(hostContext.module, systemArchitectureQuery(),
+                         pluginLanguage().wideText("ID_ABOUT_VERSION"));
+    debugLog("versionNameString: {}", toEditorCodePage(versionLine));
+    aboutText = versionLine + aboutBuildLines(hostContext.module);
+  }
   SetDlgItemTextW(dialog, IDC_ABOUT_VERSION_TEXT, aboutText.c_str());
   const std::wstring page = asWide(projectPageAddress);
   SetDlgItemTextW(dialog, IDC_ABOUT_LINK, (L"<a href=\"" + page + L"\">" + page + L"</a>").c_str());
@@ -155,16 +164,13 @@ ArchitectureQuery systemArchitectureQuery() {
   return query;
 }
 
-std::wstring makeAboutText(HMODULE module, const ArchitectureQuery& query) {
-  std::wstring text = pluginLanguage().wideText("ID_ABOUT_VERSION");
-  text += moduleVersionText(module);
-  text += architectureText(query);
-  text += L".\n";
-  debugLog("versionNameString: {}", toEditorCodePage(text));
-  text += toWide(buildTimeText(headerTimeStamp(module)));
-  text += L"\n\nby ";
-  text += asWide(authorName);
-  return text;
+std::wstring aboutVersionLine(HMODULE module, const ArchitectureQuery& query,
+                              const std::wstring& versionLabel) {
+  return versionLabel + moduleVersionText(module) + architectureText(query) + L".\n";
+}
+
+std::wstring aboutBuildLines(HMODULE module) {
+  return toWide(buildTimeText(headerTimeStamp(module))) + L"\n\nby " + asWide(authorName);
 }
 
 void showAboutDialog() {

@@ -23,9 +23,11 @@ struct ArchitectureQuery {
 };
 ArchitectureQuery systemArchitectureQuery();
 
-// The dialog's version text for module: "Version: " in the current language, the module's
-// version, the architecture, the build time from the module header's stamp and the author
-// line. The dialog makes it once per process; this makes it anew each call.
-std::wstring makeAboutText(HMODULE module, const ArchitectureQuery& query);
+// The first line of the dialog's version text: versionLabel ("Version: " in the plugin's
+// language), the module's version, the architecture, ".\n".
+std::wstring aboutVersionLine(HMODULE module, const ArchitectureQuery& query,
+                              const std::wstring& versionLabel);
+// The rest: the build time from the module header's stamp, a blank line and the author line.
+std::wstring aboutBuildLines(HMODULE module);
 
 }  // namespace quorvel
