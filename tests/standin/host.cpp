@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "host_internal.h"
+
+#include <commctrl.h>
 #include "settings_folder.h"
 
 namespace quorvel::standin {
@@ -104,6 +106,52 @@ LRESULT copyText(const std::wstring& text, WPARAM size, LPARAM buffer) {
     target[count] = L'\0';
   }
   return static_cast<LRESULT>(text.size());
+}
+
+// The editor's dark theme as far as a dialog's own colours go: a dark background, light text,
+// and list views in the same colours. (The editor's themed buttons and scroll bars it leaves to
+// the system.)
+constexpr COLORREF darkBack = RGB(41, 49, 52);
+constexpr COLORREF darkText = RGB(224, 226, 228);
+
+LRESULT CALLBACK darkDialogColours(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR, DWORD_PTR) {
+  static HBRUSH brush = CreateSolidBrush(darkBack);
+  switch (message) {
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      SetTextColor(dc, darkText);
+      SetBkColor(dc, darkBack);
+      return reinterpret_cast<LRESULT>(brush);
+    }
+    default:
+      return DefSubclassProc(window, message, wParam, lParam);
+  }
+}
+
+BOOL CALLBACK darkenListView(HWND child, LPARAM) {
+  wchar_t className[32] = {};
+  GetClassNameW(child, className, 32);
+  if (std::wcscmp(className, L"SysListView32") == 0) {
+    SendMessageW(child, LVM_SETBKCOLOR, 0, darkBack);
+    SendMessageW(child, LVM_SETTEXTBKCOLOR, 0, darkBack);
+    SendMessageW(child, LVM_SETTEXTCOLOR, 0, darkText);
+  }
+  return TRUE;
+}
+
+void themeDark(HWND window) {
+  wchar_t className[32] = {};
+  GetClassNameW(window, className, 32);
+  // The plugin's own popup dialogs only: the docked panel (a child) colours its tree itself.
+  if (std::wcscmp(className, L"#32770") != 0 || (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) != 0) return;
+  SetWindowSubclass(window, darkDialogColours, 0xDA4C, 0);
+  EnumChildWindows(window, darkenListView, 0);
+  InvalidateRect(window, nullptr, TRUE);
 }
 
 LRESULT copyFolder(UINT message, const std::wstring& folder, WPARAM size, LPARAM buffer) {
@@ -350,6 +398,7 @@ LRESULT Host::onHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return darkMode_ ? TRUE : FALSE;
     case npp::NPPM_DARKMODESUBCLASSANDTHEME:
       themeRequests_.push_back({wParam, reinterpret_cast<HWND>(lParam)});
+      if (darkMode_) themeDark(reinterpret_cast<HWND>(lParam));
       return TRUE;
     case npp::NPPM_GETNATIVELANGFILENAME:
       return copyNarrowText(nativeLanguage_, wParam, lParam);
