@@ -387,8 +387,9 @@ LRESULT Host::onHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case npp::NPPM_GETCURRENTBUFFERID:
       return static_cast<LRESULT>(currentBuffer());
     case npp::NPPM_GETSHORTCUTBYCMDID: {
+      // The editor answers false for a command it knows but that has no key.
       auto found = shortcuts_.find(static_cast<int>(wParam));
-      if (found == shortcuts_.end() || lParam == 0) return FALSE;
+      if (found == shortcuts_.end() || found->second._key == 0 || lParam == 0) return FALSE;
       *reinterpret_cast<npp::ShortcutKey*>(lParam) = found->second;
       return TRUE;
     }

@@ -62,6 +62,11 @@ class AboutDialogTest : public SyncScenario {
     AboutSeen seen;
     dialogs().handleDialog([&seen, button, this](HWND dialog) -> std::optional<INT_PTR> {
       aboutWindow = dialog;
+      aboutWindows = {dialog};
+      EnumChildWindows(dialog, [](HWND child, LPARAM list) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+        return TRUE;
+      }, reinterpret_cast<LPARAM>(&aboutWindows));
       seen.caption = standin::windowText(dialog);
       seen.description = controlText(dialog, descriptionText);
       seen.version = controlText(dialog, versionText);
@@ -75,6 +80,7 @@ class AboutDialogTest : public SyncScenario {
     return seen;
   }
   HWND aboutWindow = nullptr;
+  std::vector<HWND> aboutWindows;  // the dialog and its controls at the last opening
 };
 
 TEST_F(AboutDialogTest, TheTextsInTheEditorsLanguageAndTheVersionTextMadeOnce) {
@@ -103,6 +109,22 @@ TEST_F(AboutDialogTest, TheTextsInTheEditorsLanguageAndTheVersionTextMadeOnce) {
   const AboutSeen turkish = openAbout(IDCANCEL);
   EXPECT_EQ(turkish.description.rfind(L"Dosya sistemini de\u011fi\u015ftirmeden", 0), 0u);
   EXPECT_EQ(turkish.version, english.version);
+}
+
+// Each opening gives back what it made.
+TEST_F(AboutDialogTest, ManyOpeningsLeaveNoHandlesBehind) {
+  start();
+  openAbout();
+  ASSERT_EQ(aboutWindows.size(), 6u);
+  for (HWND window : aboutWindows) EXPECT_FALSE(IsWindow(window));
+  // Wine counts nothing here (GetGuiResources answers 0); Windows counts every handle.
+  const DWORD gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  const DWORD user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  for (int i = 0; i < 25; ++i) openAbout(i % 2 == 0 ? IDOK : IDCANCEL);
+  if (gdi > 0) {
+    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi + 2);
+    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), user + 2);
+  }
 }
 
 BOOL WINAPI answerArm64(HANDLE, USHORT* process, USHORT* native) {

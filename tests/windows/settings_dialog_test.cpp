@@ -72,6 +72,18 @@ std::wstring navigationKeyName(UINT key) {
   return name;
 }
 
+BOOL CALLBACK collectWindow(HWND window, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
+// The dialog and every window inside it, the list view's header too.
+std::vector<HWND> windowsOf(HWND dialog) {
+  std::vector<HWND> windows{dialog};
+  EnumChildWindows(dialog, collectWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
 // The balloon tips asked of the size edit, answered as shown (Wine's edit control has none).
 std::vector<std::wstring> tipsAsked;
 LRESULT CALLBACK recordTips(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -371,19 +383,26 @@ TEST_F(SettingsDialogTest, ThePlacementIsStoredOnCancelAndNotOnOk) {
 TEST_F(SettingsDialogTest, ManyOpeningsLeaveNoHandlesBehind) {
   startWith(R"({"*ConfigurationFor*": "Quorvel"})");
   HFONT listFont = nullptr;
+  std::vector<HWND> windows;
   openSettings([&](HWND dialog) {
     listFont = reinterpret_cast<HFONT>(SendDlgItemMessageW(dialog, shortcutList, WM_GETFONT, 0, 0));
+    windows = windowsOf(dialog);
     clickButton(dialog, IDCANCEL);
   });
   ASSERT_NE(listFont, nullptr);
   EXPECT_EQ(GetObjectType(listFont), 0u) << "the list view's font outlived the dialog";
+  ASSERT_GT(windows.size(), 10u);
+  for (HWND window : windows) EXPECT_FALSE(IsWindow(window));
+  // Wine counts nothing here (GetGuiResources answers 0); Windows counts every handle.
   const DWORD gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
   const DWORD user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
   for (int i = 0; i < 25; ++i) {
     openSettings([i](HWND dialog) { clickButton(dialog, i % 2 == 0 ? IDCANCEL : applyButton); });
   }
-  EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi + 2);
-  EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), user + 2);
+  if (gdi > 0) {
+    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi + 2);
+    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), user + 2);
+  }
 }
 
 }  // namespace

@@ -25,8 +25,6 @@ namespace quorvel {
 namespace {
 
 constexpr const wchar_t* moreNote = L"Show change log, license and other information.";
-// The editor's own command that switches the current document's read-only state.
-constexpr LPARAM toggleReadOnlyCommand = 42028;
 // The dialog's result when the command link closed it: the files are opened afterwards.
 constexpr INT_PTR openFilesResult = IDC_ABOUT_MORE;
 
@@ -89,7 +87,7 @@ void openShippedFiles() {
     if (PathFileExistsW(path.c_str()) == FALSE) continue;
     if (sendToHost(npp::NPPM_DOOPEN, 0, reinterpret_cast<LPARAM>(path.c_str())) == 0) continue;
     if (!currentDocumentReadOnly()) {
-      sendToHost(npp::NPPM_MENUCOMMAND, 0, toggleReadOnlyCommand);
+      sendToHost(npp::NPPM_MENUCOMMAND, 0, npp::IDM_EDIT_SETREADONLY);
     }
   }
   sendToHost(npp::NPPM_SWITCHTOFILE, 0, reinterpret_cast<LPARAM>(shippedFiles[0].c_str()));
