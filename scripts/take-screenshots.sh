@@ -11,7 +11,9 @@ shots=build/windows/tests/windows/shots/quorvel_panel_shots.exe
 export WINEPREFIX="$root/build/wine-prefix"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 display_pid=""
-for n in $(seq 150 199); do
+# A display of the caller's own (DISPLAY set) is used as it is; otherwise the first free one.
+[ -n "${DISPLAY:-}" ] && display_pid=none
+[ -n "$display_pid" ] || for n in $(seq 150 199); do
   if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     display_pid=$!
@@ -23,7 +25,7 @@ done
 work="$(mktemp -d)"
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
-  kill "$display_pid" >/dev/null 2>&1 || true
+  [ "$display_pid" = none ] || kill "$display_pid" >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -64,3 +66,7 @@ shot corruption-report.png dialog --scene report
 shot corruption-report-turkish.png dialog --scene report --turkish
 shot panel-menu.png window --menu file
 shot panel-drag.png panel --drag
+shot settings-light.png dialog --scene settings
+shot settings-dark.png dialog --scene settings --dark
+shot about-light.png dialog --scene about
+shot about-dark.png dialog --scene about --dark

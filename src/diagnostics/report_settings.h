@@ -1,5 +1,6 @@
-// Where corruption reports go. MAINTAINERS: both values below are invented placeholders; replace
-// them with the project's real repository address and report mailbox before a release.
+// The project's own addresses and name as the plugin shows them: where corruption reports go,
+// the project page of the about dialog and its author line. MAINTAINERS: every value below is an
+// invented placeholder; replace them with the project's real ones before a release.
 #pragma once
 
 #include <string_view>
@@ -12,6 +13,16 @@ inline constexpr std::u16string_view reportRepositoryAddress = u"https://github.
 
 // The mailbox that receives a report sent by e-mail: a bare address, no name and no "mailto:".
 inline constexpr std::u16string_view reportEmailAddress = u"reports@example.com";
+
+// The project's web page, opened from the about dialog's link, whose text it also is.
+inline constexpr std::u16string_view projectPageAddress = u"https://example.com/quorvel";
+
+// The name in the about dialog's author line ("by <name>").
+inline constexpr std::u16string_view authorName = u"Example Author";
+
+static_assert(projectPageAddress.substr(0, 8) == u"https://" &&
+                  projectPageAddress.find_first_of(u"<>\"' ") == std::u16string_view::npos,
+              "the project page is a plain https address that the link markup can hold");
 
 static_assert(reportRepositoryAddress.substr(0, 19) == u"https://github.com/",
               "reports are only ever sent to a repository on the project's issue tracker");

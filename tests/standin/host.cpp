@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "host_internal.h"
+
+#include <commctrl.h>
 #include "settings_folder.h"
 
 namespace quorvel::standin {
@@ -95,6 +97,52 @@ void registerClasses() {
 
 WNDPROC hostWindowProcedure() { return hostProc; }
 WNDPROC viewWindowProcedure() { return viewProc; }
+
+// The editor's dark theme as far as a dialog's own colours go: a dark background, light text,
+// and list views in the same colours. (The editor's themed buttons and scroll bars it leaves to
+// the system.)
+constexpr COLORREF darkBack = RGB(41, 49, 52);
+constexpr COLORREF darkText = RGB(224, 226, 228);
+
+LRESULT CALLBACK darkDialogColours(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR, DWORD_PTR) {
+  static HBRUSH brush = CreateSolidBrush(darkBack);
+  switch (message) {
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      SetTextColor(dc, darkText);
+      SetBkColor(dc, darkBack);
+      return reinterpret_cast<LRESULT>(brush);
+    }
+    default:
+      return DefSubclassProc(window, message, wParam, lParam);
+  }
+}
+
+BOOL CALLBACK darkenListView(HWND child, LPARAM) {
+  wchar_t className[32] = {};
+  GetClassNameW(child, className, 32);
+  if (std::wcscmp(className, L"SysListView32") == 0) {
+    SendMessageW(child, LVM_SETBKCOLOR, 0, darkBack);
+    SendMessageW(child, LVM_SETTEXTBKCOLOR, 0, darkBack);
+    SendMessageW(child, LVM_SETTEXTCOLOR, 0, darkText);
+  }
+  return TRUE;
+}
+
+void themeDark(HWND window) {
+  wchar_t className[32] = {};
+  GetClassNameW(window, className, 32);
+  // The plugin's own popup dialogs only: the docked panel (a child) colours its tree itself.
+  if (std::wcscmp(className, L"#32770") != 0 || (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) != 0) return;
+  SetWindowSubclass(window, darkDialogColours, 0xDA4C, 0);
+  EnumChildWindows(window, darkenListView, 0);
+  InvalidateRect(window, nullptr, TRUE);
+}
 
 LRESULT copyFolder(UINT message, const std::wstring& folder, WPARAM size, LPARAM buffer) {
   const auto length = static_cast<LRESULT>(folder.size());
@@ -329,8 +377,9 @@ LRESULT Host::onHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case npp::NPPM_GETCURRENTBUFFERID:
       return static_cast<LRESULT>(currentBuffer());
     case npp::NPPM_GETSHORTCUTBYCMDID: {
+      // The editor answers false for a command it knows but that has no key.
       auto found = shortcuts_.find(static_cast<int>(wParam));
-      if (found == shortcuts_.end() || lParam == 0) return FALSE;
+      if (found == shortcuts_.end() || found->second._key == 0 || lParam == 0) return FALSE;
       *reinterpret_cast<npp::ShortcutKey*>(lParam) = found->second;
       return TRUE;
     }
@@ -340,6 +389,7 @@ LRESULT Host::onHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return darkMode_ ? TRUE : FALSE;
     case npp::NPPM_DARKMODESUBCLASSANDTHEME:
       themeRequests_.push_back({wParam, reinterpret_cast<HWND>(lParam)});
+      if (darkMode_) themeDark(reinterpret_cast<HWND>(lParam));
       return TRUE;
     case npp::NPPM_GETNATIVELANGFILENAME:
       return copyNarrowText(nativeLanguage_, wParam, lParam);

@@ -167,7 +167,7 @@ TEST_F(PluginLoadTest, StaleStatusInTheViewFailsNeitherACommandNorANotification)
   for (const int stale : {1, 2, 3, 1001}) {
     SCOPED_TRACE(stale);
     host().leaveViewStatus(mainView, stale);
-    host().runCommand(1);
+    host().runCommand(3);  // the font step: a command that opens no window of its own
     EXPECT_EQ(host().viewStatus(mainView), 0);
     host().leaveViewStatus(mainView, stale);
     // Each activation changes the tab, so the editor reports every one of them.

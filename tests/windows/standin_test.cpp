@@ -105,6 +105,8 @@ TEST_F(StandinSelfTest, HostAnswersItsQueriesFromTheModelAndTheFolder) {
   host().setShortcut(IDM_VIEW_TAB_NEXT, ShortcutKey{true, false, true, 0x22});
   EXPECT_NE(send(NPPM_GETSHORTCUTBYCMDID, IDM_VIEW_TAB_NEXT, reinterpret_cast<LPARAM>(&key)), 0);
   EXPECT_TRUE(key._isCtrl && !key._isAlt && key._isShift && key._key == 0x22);
+  host().setShortcut(IDM_VIEW_TAB_NEXT, ShortcutKey{true, false, false, 0});  // modifiers, no key
+  EXPECT_EQ(send(NPPM_GETSHORTCUTBYCMDID, IDM_VIEW_TAB_NEXT, reinterpret_cast<LPARAM>(&key)), 0);
 
   EXPECT_EQ(send(NPPM_ISDARKMODEENABLED), 0);
   host().setDarkMode(true);

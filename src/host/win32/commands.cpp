@@ -1,9 +1,10 @@
 #include "host/win32/commands.h"
 
 #include "host/win32/fault_guard.h"
+#include "diagnostics/win32/about_dialog.h"
 #include "host/win32/host_context.h"
-#include "host/win32/seams.h"
 #include "panel/win32/panel_font.h"
+#include "settings/win32/settings_dialog.h"
 #include "settings/win32/tab_override.h"
 #include "panel/win32/panel.h"
 

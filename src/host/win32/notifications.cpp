@@ -5,7 +5,6 @@
 #include "host/win32/host_context.h"
 #include "host/win32/plugin.h"
 #include "host/win32/plugin_menu.h"
-#include "host/win32/seams.h"
 #include "lang/win32/languages_win.h"
 #include "model/tree.h"
 #include "panel/win32/panel.h"

@@ -189,6 +189,7 @@ inline constexpr WPARAM STYLE_DEFAULT = 32;
 
 // Host menu commands the plugin handles or forwards.
 enum HostCommand : int {
+  IDM_EDIT_SETREADONLY = 42028,  // switches the current document's read-only state
   IDM_VIEW_TAB_NEXT = 44095,
   IDM_VIEW_TAB_PREV = 44096,
 };

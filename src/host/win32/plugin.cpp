@@ -6,7 +6,6 @@
 #include "host/win32/debug_output.h"
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
-#include "host/win32/seams.h"
 #include "panel/win32/panel_font.h"
 #include "host/win32/windows_file_system.h"
 #include "lang/win32/command_labels.h"

@@ -14,7 +14,6 @@
 #include "host/win32/commands.h"
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
-#include "host/win32/seams.h"
 #include "panel/win32/panel_font.h"
 #include "host/win32/text.h"
 #include "lang/win32/languages_win.h"

@@ -11,6 +11,8 @@
 //   panel      the sample tree (the default)
 //   folders    the same tree with the folder "src" collapsed, as the storage file remembers it
 //   report     a stored tree whose numbering is broken: the corruption report dialog at first show
+//   settings   the settings dialog over the editor, as the Plugins menu opens it
+//   about      the about dialog likewise
 //   --turkish  the editor set to Turkish, so the plugin takes its built-in Turkish texts
 //   --rename   the rename dialog over the panel for the folder "Notes", as its menu opens it
 //   --menu     a right click on main.cpp, on the folder "Notes" or on the empty space below
@@ -73,6 +75,14 @@ void printRect(const char* what, HWND window, bool clientArea = false) {
 }
 
 HWND hostWindow = nullptr;
+Host* shownHost = nullptr;
+int dialogCommand = 0;
+
+// From the message loop, as a click in the Plugins menu runs it.
+void CALLBACK runDialogCommand(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  shownHost->runCommand(dialogCommand);
+}
 HWND reportDialog = nullptr;
 
 BOOL CALLBACK findReportDialog(HWND window, LPARAM) {
@@ -126,7 +136,8 @@ int main() {
     if (std::wcscmp(args[i], L"--scene") == 0 && i + 1 < count) scene = args[++i];
   }
   LocalFree(args);
-  if (scene != L"panel" && scene != L"folders" && scene != L"report") {
+  const bool dialogScene = scene == L"settings" || scene == L"about";
+  if (scene != L"panel" && scene != L"folders" && scene != L"report" && !dialogScene) {
     std::fprintf(stderr, "unknown scene\n");
     return 2;
   }
@@ -184,7 +195,12 @@ int main() {
   host.sendReady();
   printRect("window", host.window());
   if (seconds > 0) SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000, closeEverything);
-  if (scene == L"report") SetTimer(nullptr, 0, 200, showReportDialog);
+  if (scene == L"report" || dialogScene) SetTimer(nullptr, 0, 200, showReportDialog);
+  if (dialogScene) {
+    shownHost = &host;
+    dialogCommand = scene == L"settings" ? 1 : 5;
+    SetTimer(nullptr, 0, 500, runDialogCommand);
+  }
   host.runCommand(0);
   // Typing in panel.cpp; the editor reports the save point for its current document.
   if (scene != L"folders") {

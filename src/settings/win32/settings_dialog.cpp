@@ -1,0 +1,287 @@
+#include "settings/win32/settings_dialog.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <set>
+#include <string>
+
+#include "diagnostics/placement.h"
+#include "diagnostics/win32/placement_win.h"
+#include "host/win32/fault_guard.h"
+#include "host/win32/host_context.h"
+#include "host/win32/npp_interface.h"
+#include "host/win32/text.h"
+#include "lang/shortcut_text.h"
+#include "lang/win32/languages_win.h"
+#include "panel/win32/panel_font.h"
+#include "resources/resource_ids.h"
+#include "settings/config.h"
+#include "settings/win32/tab_override.h"
+
+namespace quorvel {
+namespace {
+
+constexpr int minimumFontSize = 5;
+constexpr int maximumFontSize = 5000;
+constexpr const wchar_t* invalidSizeText = L"Font size must be a number between 5 and 5000.";
+
+// The dialog's check boxes: what each shows when the dialog opens and what Apply does with it.
+// A new setting with a check box is one more row here and one more control in the resource.
+struct CheckBoxControl {
+  int id;
+  bool (*shownAtOpening)();
+  void (*apply)(bool checked);
+};
+
+const CheckBoxControl checkBoxes[] = {
+    {IDC_SETTINGS_OVERRIDE_CHECK,
+     [] {
+       // The override in force is what the box shows and what the configuration will keep.
+       overrideShortcutsSetting().set(shortcutOverride);
+       return shortcutOverride;
+     },
+     [](bool checked) {
+       overrideShortcutsSetting().set(checked);
+       if (shortcutOverride != checked) toggleOverride();
+     }},
+};
+
+// The editor's commands that the override takes over, each with the shortcut the editor gives
+// it by default. Rows go in at the top, so the list shows them in the reverse order.
+struct ShortcutRow {
+  int commandId;
+  const char* defaultShortcut;
+};
+
+const ShortcutRow shortcutRows[] = {
+    {npp::IDM_VIEW_TAB_NEXT, "Ctrl+PageDown"},
+    {npp::IDM_VIEW_TAB_PREV, "Ctrl+PageUp"},
+};
+
+// What one opening creates and must give back: the list view's font outlives the list view's
+// window only until the dialog has gone.
+struct SettingsDialogState {
+  HFONT listFont = nullptr;
+  ~SettingsDialogState() {
+    if (listFont != nullptr) DeleteObject(listFont);
+  }
+};
+
+// Lives from one opening's WM_INITDIALOG to the next.
+DialogLayout settingsLayout;
+
+std::string utf8ToKeyText(std::uint32_t key) { return toEditorCodePage(keyName(key)); }
+
+void selectFamily(HWND combo, const std::wstring& family) {
+  const LRESULT index =
+      SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                   reinterpret_cast<LPARAM>(family.c_str()));
+  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+struct FamilyEnumeration {
+  HWND combo;
+  std::set<std::wstring> seen;
+};
+
+int CALLBACK addFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM context) {
+  auto& enumeration = *reinterpret_cast<FamilyEnumeration*>(context);
+  // Every family comes once per character set; the list shows it once, in the system's order.
+  if (enumeration.seen.insert(font->lfFaceName).second) {
+    SendMessageW(enumeration.combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(font->lfFaceName));
+  }
+  return 1;
+}
+
+void fillFamilies(HWND combo) {
+  const std::wstring configured = toWide(fontFamilySetting().get());
+  SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+  FamilyEnumeration enumeration{combo, {}};
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExW(screen, &wanted, addFamily, reinterpret_cast<LPARAM>(&enumeration), 0);
+  ReleaseDC(nullptr, screen);
+  selectFamily(combo, configured);
+}
+
+void insertShortcutRow(HWND list, const ShortcutRow& row) {
+  const std::string id = std::to_string(row.commandId);
+  std::wstring action = toWide(hostLanguage().commandText(id));
+  std::wstring shortcut = toWide(hostCommandShortcut(row.commandId, row.defaultShortcut));
+  LVITEMW item{};
+  item.mask = LVIF_TEXT;
+  item.iItem = 0;
+  item.pszText = action.data();
+  const auto index = static_cast<int>(
+      SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  LVITEMW second{};
+  second.mask = LVIF_TEXT;
+  second.iItem = index;
+  second.iSubItem = 1;
+  second.pszText = shortcut.data();
+  SendMessageW(list, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&second));
+}
+
+void addColumn(HWND list, int index, const wchar_t* title, int width) {
+  LVCOLUMNW column{};
+  column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+  column.pszText = const_cast<wchar_t*>(title);
+  column.cx = width;
+  column.iSubItem = index;
+  SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(&column));
+}
+
+void createShortcutList(HWND dialog, SettingsDialogState& state) {
+  HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                              WS_CHILD | WS_VISIBLE | LVS_SINGLESEL | LVS_REPORT, 40, 170, 330,
+                              100, dialog,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_SETTINGS_SHORTCUT_LIST)),
+                              hostContext.module, nullptr);
+  if (list == nullptr) return;
+  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  state.listFont = CreateFontW(18, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                               FF_SWISS, L"Segoe UI");
+  SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(state.listFont), TRUE);
+  addColumn(list, 0, L"Action", 215);
+  addColumn(list, 1, L"Shortcut", 110);
+  for (const ShortcutRow& row : shortcutRows) insertShortcutRow(list, row);
+}
+
+BOOL onInitDialog(HWND dialog, SettingsDialogState& state) {
+  recordLayout(settingsLayout, dialog);
+  DialogPlacement& placement = settingsDialogPlacement();
+  loadDialogPlacement(placement);
+  placeDialog(dialog, placement.rect);
+  // The stored rectangle gives the size; the dialog always opens centred at it.
+  placeDialog(dialog, Rect{});
+
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+
+  HWND spin = GetDlgItem(dialog, IDC_SETTINGS_SIZE_SPIN);
+  SendMessageW(spin, UDM_SETRANGE32, minimumFontSize, maximumFontSize);
+  SendMessageW(spin, UDM_SETPOS32, 0, fontSizeSetting().get());
+  fillFamilies(GetDlgItem(dialog, IDC_SETTINGS_FAMILY_COMBO));
+  for (const CheckBoxControl& box : checkBoxes) {
+    CheckDlgButton(dialog, box.id, box.shownAtOpening() ? BST_CHECKED : BST_UNCHECKED);
+  }
+  createShortcutList(dialog, state);
+
+  sendToHost(npp::NPPM_DARKMODESUBCLASSANDTHEME, npp::darkModeThemeAtCreation,
+             reinterpret_cast<LPARAM>(dialog));
+  return TRUE;
+}
+
+std::wstring comboText(HWND combo) {
+  const int length = GetWindowTextLengthW(combo);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(combo, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+  return text;
+}
+
+void refuseFontSize(HWND dialog) {
+  HWND edit = GetDlgItem(dialog, IDC_SETTINGS_SIZE_EDIT);
+  EDITBALLOONTIP tip{};
+  tip.cbStruct = sizeof tip;
+  tip.pszTitle = L"";
+  tip.pszText = invalidSizeText;
+  tip.ttiIcon = TTI_NONE;
+  if (SendMessageW(edit, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip)) != FALSE) {
+    SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+  }
+}
+
+// False when the size was refused; nothing is applied then.
+bool apply(HWND dialog) {
+  BOOL failed = FALSE;
+  const auto size = static_cast<int>(SendDlgItemMessageW(dialog, IDC_SETTINGS_SIZE_SPIN,
+                                                         UDM_GETPOS32, 0,
+                                                         reinterpret_cast<LPARAM>(&failed)));
+  if (failed != FALSE || size < minimumFontSize || size > maximumFontSize) {
+    refuseFontSize(dialog);
+    return false;
+  }
+  fontSizeSetting().set(size);
+  HWND combo = GetDlgItem(dialog, IDC_SETTINGS_FAMILY_COMBO);
+  const std::wstring family = comboText(combo);
+  fontFamilySetting().set(toUtf8(family));
+  applyPanelFont();
+  if (!family.empty()) selectFamily(combo, family);
+  for (const CheckBoxControl& box : checkBoxes) {
+    const UINT state = IsDlgButtonChecked(dialog, box.id);
+    if (state != BST_INDETERMINATE) box.apply(state == BST_CHECKED);
+  }
+  return true;
+}
+
+BOOL onCommand(HWND dialog, int command) {
+  switch (command) {
+    case IDOK:
+      // An invalid size keeps the dialog open with its tip, as Apply does: closing would make
+      // the user believe the settings were taken.
+      if (apply(dialog)) EndDialog(dialog, IDOK);
+      return TRUE;
+    case IDCANCEL:
+      storeDialogPlacement(settingsDialogPlacement(), dialog);
+      EndDialog(dialog, IDCANCEL);
+      return TRUE;
+    case IDC_SETTINGS_APPLY:
+      apply(dialog);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void onSize() {
+  layoutControl(settingsLayout, IDC_SETTINGS_FAMILY_COMBO, 1, 0, 0, 0);
+  layoutControl(settingsLayout, IDOK, 0, 0, 1, 1);
+  layoutControl(settingsLayout, IDCANCEL, 0, 0, 1, 1);
+}
+
+INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return onInitDialog(dialog, *reinterpret_cast<SettingsDialogState*>(lParam));
+    case WM_COMMAND:
+      return onCommand(dialog, LOWORD(wParam));
+    case WM_SIZE:
+      // The first WM_SIZE comes before WM_INITDIALOG has recorded anything for this window.
+      if (!layoutBelongsTo(settingsLayout, dialog)) return FALSE;
+      onSize();
+      return TRUE;
+    case WM_GETMINMAXINFO:
+      if (!layoutBelongsTo(settingsLayout, dialog)) return FALSE;
+      applyTrackingLimits(settingsLayout, *reinterpret_cast<MINMAXINFO*>(lParam));
+      return TRUE;
+    case WM_DESTROY:
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+std::string hostCommandShortcut(int commandId, const std::string& fallback) {
+  npp::ShortcutKey key{};
+  const bool answered = sendToHost(npp::NPPM_GETSHORTCUTBYCMDID, static_cast<WPARAM>(commandId),
+                                   reinterpret_cast<LPARAM>(&key)) != 0;
+  const HostShortcut shortcut{key._isCtrl, key._isAlt, key._isShift, key._key};
+  return chooseShortcutText(answered, shortcut, utf8ToKeyText,
+                            userShortcuts().commandText(std::to_string(commandId)), fallback);
+}
+
+void showSettingsDialog() {
+  SettingsDialogState state;
+  runGuardedModalDialog<settingsDialogProc>(hostContext.module, IDD_SETTINGS_DIALOG,
+                                            hostContext.host, reinterpret_cast<LPARAM>(&state));
+}
+
+}  // namespace quorvel
