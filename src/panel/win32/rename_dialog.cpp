@@ -9,6 +9,7 @@
 #include "host/win32/npp_interface.h"
 #include "host/win32/text.h"
 #include "model/folder_commands.h"
+#include "model/tree_history.h"
 #include "panel/win32/tree_items.h"
 #include "resources/resource_ids.h"
 #include "storage/storage.h"
@@ -81,6 +82,9 @@ void onOk(HWND dialog) {
     return;  // the dialog stays open for another try
   }
   if (VBase* node = nodeOfContext()) {
+    if (dynamic_cast<Coffer*>(node) != nullptr && node->name != name) {
+      treeHistory().record(captureShape(vData.rootCoffer));
+    }
     node->name = name;
     setItemText(renameContext.tree, renameContext.item, name);
     if (dynamic_cast<Coffer*>(node) != nullptr) saveTree();
