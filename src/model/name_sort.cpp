@@ -78,7 +78,7 @@ bool naturalLess(std::string_view a, std::string_view b) {
   return a < b;
 }
 
-bool sortFolderByName(std::int32_t folderOrder) {
+bool sortFolderByName(std::int32_t folderOrder, const ShapeApplier& apply) {
   Coffer& root = vData.rootCoffer;
   const Coffer* folder = findFolderByOrder(root, folderOrder);
   if (folder == nullptr) return false;
@@ -120,7 +120,7 @@ bool sortFolderByName(std::int32_t folderOrder) {
                   shape.nodes.begin() + static_cast<std::ptrdiff_t>(child.first + child.count));
   }
   std::copy(sorted.begin(), sorted.end(), shape.nodes.begin() + static_cast<std::ptrdiff_t>(index + 1));
-  applyShape(root, shape);
+  apply(root, shape);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/tree.h"
+#include "model/tree_history.h"
 
 namespace quorvel {
 
@@ -17,6 +18,6 @@ bool naturalLess(std::string_view a, std::string_view b);
 // The folder with this order gets its subfolders first, then its documents, each by
 // naturalLess; their subtrees move with them. Orders 0..N-1 afterwards; nothing when no folder
 // has the order.
-bool sortFolderByName(std::int32_t folderOrder);
+bool sortFolderByName(std::int32_t folderOrder, const ShapeApplier& apply = applyShape);
 
 }  // namespace quorvel

@@ -178,21 +178,21 @@ void TreeHistory::record(TreeShape before) {
   redo_.clear();
 }
 
-bool TreeHistory::undo(Coffer& root) {
+bool TreeHistory::undo(Coffer& root, const ShapeApplier& apply) {
   if (undo_.empty()) return false;
   TreeShape target = std::move(undo_.back());
   undo_.pop_back();
   redo_.push_back(captureShape(root));
-  applyShape(root, target);
+  apply(root, target);
   return true;
 }
 
-bool TreeHistory::redo(Coffer& root) {
+bool TreeHistory::redo(Coffer& root, const ShapeApplier& apply) {
   if (redo_.empty()) return false;
   TreeShape target = std::move(redo_.back());
   redo_.pop_back();
   undo_.push_back(captureShape(root));
-  applyShape(root, target);
+  apply(root, target);
   return true;
 }
 

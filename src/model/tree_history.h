@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ TreeShape captureShape(const Coffer& root);
 // every list sorted. The tree items are left to the caller (the nodes keep their old handles).
 void applyShape(Coffer& root, const TreeShape& shape);
 
+// How a step puts a shape onto the tree: applyShape, or a variant that also plans the items.
+using ShapeApplier = std::function<void(Coffer& root, const TreeShape& shape)>;
+
 class TreeHistory {
  public:
   static constexpr std::size_t capacity = 100;
@@ -46,8 +50,8 @@ class TreeHistory {
   bool canUndo() const { return !undo_.empty(); }
   bool canRedo() const { return !redo_.empty(); }
   // Steps back (or forward again) on root; false when there is nothing to step to.
-  bool undo(Coffer& root);
-  bool redo(Coffer& root);
+  bool undo(Coffer& root, const ShapeApplier& apply = applyShape);
+  bool redo(Coffer& root, const ShapeApplier& apply = applyShape);
   void clear();
   std::size_t undoSteps() const { return undo_.size(); }
 

@@ -4,10 +4,12 @@
 #include "model/integrity.h"
 #include "model/moves.h"
 #include "model/name_sort.h"
+#include "model/shape_items.h"
 #include "model_support.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -324,6 +326,68 @@ TEST_F(TreeHistoryTest, SortKeepsSubtreesAndLeavesOtherFoldersAlone) {
   EXPECT_EQ(NamedTree::describe(vData.rootCoffer), "z F[B[y x] a n2 N10] G[c b]");
   EXPECT_FALSE(checkRootCofferJSON());
   EXPECT_FALSE(sortFolderByName(orderOf("z")));  // a document is no folder
+}
+
+// Which items an undo keeps: every node starts with item 100 + its order; the undo reports the
+// items it removes, clears those of the nodes that must be inserted again, and passes the new
+// orders of the kept ones to the tree view.
+TEST_F(TreeHistoryTest, AnUndoKeepsTheItemsOfNodesThatStayInPlace) {
+  struct Case {
+    const char* start;
+    std::vector<const char*> steps;  // the edits before the one undo
+    const char* expected;
+    std::vector<std::uintptr_t> removed;
+    const char* withoutItems;  // the names that must be inserted again, in pre-order
+  };
+  const std::vector<Case> cases = {
+      // a went to F's end (item 103) and comes back: only its item goes and comes.
+      {"a b F[c]", {"drop a F"}, "a b F[c]", {103}, "a"},
+      // A folder moved back carries its subtree: one item removed, three nodes inserted.
+      {"a F[b] G[c]", {"drop F G"}, "a F[b] G[c]", {103}, "F b"},
+      // The wrap's new folder goes; the document it held comes back to the root.
+      {"a b", {"wrap b W"}, "a b", {101}, "b"},
+      // The unwrapped folder comes back with its children; the rest stays.
+      {"a F[b c] d", {"unwrap F"}, "a F[b c] d", {101, 102}, "F b c"},
+      // A rename changes no place: every item stays.
+      {"a F[b]", {"rename F G"}, "a F[b]", {}, ""},
+      // A moved document among many siblings: the others keep their items.
+      {"a b c d e", {"before e a"}, "a b c d e", {100}, "e"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    treeHistory().clear();
+    vData.rootCoffer = NamedTree::parse(c.start);
+    for (const char* step : c.steps) run(step);
+    // The items as the view has them after the edit.
+    std::map<std::uintptr_t, std::int32_t> itemOrders;
+    for (VBase* node : allNodesSorted(vData.rootCoffer)) {
+      node->treeItem = itemHandle(100 + static_cast<std::uintptr_t>(node->order));
+      itemOrders[100 + static_cast<std::uintptr_t>(node->order)] = node->order;
+    }
+    sink.calls.clear();
+    std::vector<TreeItem> removed;
+    ASSERT_TRUE(treeHistory().undo(vData.rootCoffer, [&removed](Coffer& root, const TreeShape& shape) {
+      removed = applyShapeKeepingItems(root, shape);
+    }));
+    EXPECT_EQ(NamedTree::describe(vData.rootCoffer), c.expected);
+    std::vector<std::uintptr_t> removedIds;
+    for (TreeItem item : removed) removedIds.push_back(itemId(item));
+    EXPECT_EQ(removedIds, c.removed);
+    std::string without;
+    for (VBase* node : allNodesSorted(vData.rootCoffer)) {
+      if (node->treeItem == nullptr) {
+        without += (without.empty() ? "" : " ") + node->name;
+        continue;
+      }
+      // A kept item ends with its node's order: told when it changed, never told otherwise.
+      std::int32_t told = itemOrders.at(itemId(node->treeItem));
+      for (const SinkCall& call : sink.calls) {
+        if (call.first == itemId(node->treeItem)) told = call.second;
+      }
+      EXPECT_EQ(told, node->order) << node->name;
+    }
+    EXPECT_EQ(without, c.withoutItems);
+  }
 }
 
 }  // namespace

@@ -58,9 +58,15 @@ TEST_F(PanelUndoTest, ADropIsUndoneAndRedoneAroundDocumentsTheEditorOpenedAndClo
   host().pumpMessages();
   log().clear();
 
+  const auto before = handles();
   undoKey();
   expectShownAndStored({"a.txt #0", "Group #1", "  Sub #2", "    c.txt #3", "  d.txt #4",
                         "Empty #5", "e.txt #6", "f.txt #7"});
+  // Only the entry that moved got a new item; the others are the items they were.
+  const auto after = handles();
+  for (const wchar_t* kept : {L"Group", L"Sub", L"c.txt", L"d.txt", L"Empty", L"e.txt", L"f.txt"}) {
+    EXPECT_EQ(after.at(kept), before.at(kept)) << toUtf8(kept);
+  }
   redoKey();
   expectShownAndStored({"Group #0", "  Sub #1", "    c.txt #2", "  d.txt #3", "Empty #4",
                         "  a.txt #5", "e.txt #6", "f.txt #7"});

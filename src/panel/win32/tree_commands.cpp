@@ -9,6 +9,7 @@
 
 #include "host/win32/host_context.h"
 #include "model/name_sort.h"
+#include "model/shape_items.h"
 #include "model/tree_history.h"
 #include "panel/menu_layout.h"
 #include "panel/win32/drag_state.h"
@@ -46,15 +47,42 @@ class QuietRebuild {
   bool ready_;
 };
 
-// A change of the model's structure that the items follow by being built again, then the check
-// and the save as after a drop. A failing change leaves the tree as it was.
+// The nodes without an item get one after their previous sibling's item; a folder that gets
+// one gets its whole subtree with it.
+void insertMissingItems(HWND tree, Coffer& folder, HTREEITEM parent, bool dark) {
+  HTREEITEM previous = TVI_FIRST;
+  for (VBase* child : childrenSorted(folder)) {
+    auto* sub = dynamic_cast<Coffer*>(child);
+    if (child->treeItem != nullptr) {
+      previous = toItem(child->treeItem);
+      if (sub != nullptr) insertMissingItems(tree, *sub, previous, dark);
+    } else if (sub != nullptr) {
+      std::int32_t counter = sub->order;
+      previous = insertFolderItems(*sub, tree, parent, &counter, previous);
+    } else {
+      previous = insertFileItem(static_cast<VFile&>(*child), tree, parent, dark, previous);
+    }
+  }
+}
+
+// Puts a shape onto the model and brings the items along: those of nodes that kept their
+// place stay, the others go and come back in their new places.
+void applyWithItems(Coffer& root, const TreeShape& shape) {
+  HWND tree = treePanel.tree;
+  const std::vector<TreeItem> removed = applyShapeKeepingItems(root, shape);
+  if (tree == nullptr) return;
+  for (TreeItem item : removed) SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+  insertMissingItems(tree, root, TVI_ROOT, darkMode());
+}
+
+// A change of the model's structure through a shape, then the check and the save as after a
+// drop. A failing change leaves the tree as it was, its items built again.
 void restructure(const std::function<bool()>& change) {
   Coffer before = vData.rootCoffer;
   {
     QuietRebuild quiet(treePanel.tree);
     try {
       if (!change()) return;
-      rebuildTreeItems(darkMode());
     } catch (const std::exception&) {
       vData.rootCoffer = std::move(before);
       rebuildTreeItems(darkMode());
@@ -110,7 +138,8 @@ void stepTreeHistory(bool forward) {
   TreeHistory& history = treeHistory();
   if (forward ? !history.canRedo() : !history.canUndo()) return;
   restructure([&history, forward] {
-    return forward ? history.redo(vData.rootCoffer) : history.undo(vData.rootCoffer);
+    return forward ? history.redo(vData.rootCoffer, applyWithItems)
+                   : history.undo(vData.rootCoffer, applyWithItems);
   });
 }
 
@@ -120,7 +149,7 @@ void sortItemFolder(HWND tree, HTREEITEM item) {
   const std::int32_t order = folder->order;
   restructure([order] {
     TreeShape shape = captureShape(vData.rootCoffer);
-    if (!sortFolderByName(order)) return false;
+    if (!sortFolderByName(order, applyWithItems)) return false;
     treeHistory().record(std::move(shape));
     return true;
   });
