@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace quorvel {
@@ -19,13 +19,21 @@ struct OldNode {
 
 using Identity = std::pair<std::uint64_t, std::int32_t>;  // key, view; folders have view -1
 
+struct IdentityHash {
+  std::size_t operator()(const Identity& id) const {
+    return std::hash<std::uint64_t>()(id.first * 4 + static_cast<std::uint64_t>(id.second + 1));
+  }
+};
+
+using IdentityIndex = std::unordered_map<Identity, std::int32_t, IdentityHash>;
+
 Identity identityOf(const VBase& node) {
   const auto* file = dynamic_cast<const VFile*>(&node);
   return {node.key, file != nullptr ? file->view : -1};
 }
 
 void recordOld(Coffer& folder, std::int32_t parent, std::vector<OldNode>& old,
-               std::map<Identity, std::int32_t>& index) {
+               IdentityIndex& index) {
   for (VBase* child : childrenSorted(folder)) {
     const auto at = static_cast<std::int32_t>(old.size());
     old.push_back({child->treeItem, parent, child->order, false});
@@ -66,7 +74,7 @@ void dropItems(Coffer& folder) {
 
 // folder keeps its item (or is the root, oldIndex none); decides for its children.
 void keepStable(Coffer& folder, std::int32_t oldIndex, std::vector<OldNode>& old,
-                const std::map<Identity, std::int32_t>& index) {
+                const IdentityIndex& index, std::vector<std::pair<Coffer*, VBase*>>& inserted) {
   const std::vector<VBase*> children = childrenSorted(folder);
   std::vector<std::size_t> candidates;  // positions in children
   std::vector<std::int32_t> oldPlaces;
@@ -89,31 +97,36 @@ void keepStable(Coffer& folder, std::int32_t oldIndex, std::vector<OldNode>& old
     if (!stable[i]) {
       child->treeItem = nullptr;
       if (sub != nullptr) dropItems(*sub);
+      inserted.emplace_back(&folder, child);
       continue;
     }
     const std::int32_t at = index.at(identityOf(*child));
     OldNode& was = old[static_cast<std::size_t>(at)];
     was.survives = true;
     if (was.order != child->order) setNodeOrder(*child, child->order);
-    if (sub != nullptr) keepStable(*sub, at, old, index);
+    if (sub != nullptr) keepStable(*sub, at, old, index, inserted);
   }
 }
 
 }  // namespace
 
-std::vector<TreeItem> applyShapeKeepingItems(Coffer& root, const TreeShape& shape) {
+ItemChanges applyShapeKeepingItems(Coffer& root, const TreeShape& shape) {
+  const auto count = static_cast<std::size_t>(countNodes(root));
   std::vector<OldNode> old;
-  old.reserve(static_cast<std::size_t>(countNodes(root)));
-  std::map<Identity, std::int32_t> index;
+  old.reserve(count);
+  IdentityIndex index;
+  index.reserve(count);
   recordOld(root, none, old, index);
   applyShape(root, shape);
-  keepStable(root, none, old, index);
-  std::vector<TreeItem> removed;
+  ItemChanges changes;
+  keepStable(root, none, old, index, changes.inserted);
   for (const OldNode& node : old) {
     if (node.survives || node.item == nullptr) continue;
-    if (node.parent == none || old[static_cast<std::size_t>(node.parent)].survives) removed.push_back(node.item);
+    if (node.parent == none || old[static_cast<std::size_t>(node.parent)].survives) {
+      changes.removed.push_back(node.item);
+    }
   }
-  return removed;
+  return changes;
 }
 
 }  // namespace quorvel

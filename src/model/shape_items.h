@@ -3,6 +3,7 @@
 // siblings' order, go and come back; the rest get their new orders through the tree view sink.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "model/tree.h"
@@ -10,10 +11,16 @@
 
 namespace quorvel {
 
+struct ItemChanges {
+  // The items the view deletes first, each with its subtree.
+  std::vector<TreeItem> removed;
+  // Then the nodes it inserts, in pre-order, each after its previous sibling (a folder with its
+  // whole subtree), with the folder holding it (the root itself for the top level).
+  std::vector<std::pair<Coffer*, VBase*>> inserted;
+};
+
 // Applies the shape as applyShape does. Afterwards every node that kept its item has the same
 // parent and the same order among its kept siblings as before; every other node has no item.
-// Returns the items the view must delete (each with its subtree), before it inserts the nodes
-// without items after their previous sibling's item.
-std::vector<TreeItem> applyShapeKeepingItems(Coffer& root, const TreeShape& shape);
+ItemChanges applyShapeKeepingItems(Coffer& root, const TreeShape& shape);
 
 }  // namespace quorvel

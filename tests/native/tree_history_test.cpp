@@ -338,20 +338,23 @@ TEST_F(TreeHistoryTest, AnUndoKeepsTheItemsOfNodesThatStayInPlace) {
     const char* expected;
     std::vector<std::uintptr_t> removed;
     const char* withoutItems;  // the names that must be inserted again, in pre-order
+    const char* inserted;      // the insertions the view makes: a folder brings its subtree
   };
   const std::vector<Case> cases = {
       // a went to F's end (item 103) and comes back: only its item goes and comes.
-      {"a b F[c]", {"drop a F"}, "a b F[c]", {103}, "a"},
+      {"a b F[c]", {"drop a F"}, "a b F[c]", {103}, "a", "a@root"},
       // A folder moved back carries its subtree: one item removed, three nodes inserted.
-      {"a F[b] G[c]", {"drop F G"}, "a F[b] G[c]", {103}, "F b"},
+      {"a F[b] G[c]", {"drop F G"}, "a F[b] G[c]", {103}, "F b", "F@root"},
       // The wrap's new folder goes; the document it held comes back to the root.
-      {"a b", {"wrap b W"}, "a b", {101}, "b"},
+      {"a b", {"wrap b W"}, "a b", {101}, "b", "b@root"},
       // The unwrapped folder comes back with its children; the rest stays.
-      {"a F[b c] d", {"unwrap F"}, "a F[b c] d", {101, 102}, "F b c"},
+      {"a F[b c] d", {"unwrap F"}, "a F[b c] d", {101, 102}, "F b c", "F@root"},
       // A rename changes no place: every item stays.
-      {"a F[b]", {"rename F G"}, "a F[b]", {}, ""},
+      {"a F[b]", {"rename F G"}, "a F[b]", {}, "", ""},
+      // Into a folder that stays: inserted there.
+      {"a F[b c]", {"drop b F"}, "a F[b c]", {103}, "b", "b@F"},
       // A moved document among many siblings: the others keep their items.
-      {"a b c d e", {"before e a"}, "a b c d e", {100}, "e"},
+      {"a b c d e", {"before e a"}, "a b c d e", {100}, "e", "e@root"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
@@ -366,8 +369,13 @@ TEST_F(TreeHistoryTest, AnUndoKeepsTheItemsOfNodesThatStayInPlace) {
     }
     sink.calls.clear();
     std::vector<TreeItem> removed;
-    ASSERT_TRUE(treeHistory().undo(vData.rootCoffer, [&removed](Coffer& root, const TreeShape& shape) {
-      removed = applyShapeKeepingItems(root, shape);
+    std::string inserted;
+    ASSERT_TRUE(treeHistory().undo(vData.rootCoffer, [&](Coffer& root, const TreeShape& shape) {
+      const ItemChanges changes = applyShapeKeepingItems(root, shape);
+      removed = changes.removed;
+      for (const auto& [holder, node] : changes.inserted) {
+        inserted += (inserted.empty() ? "" : " ") + node->name + "@" + (holder == &root ? "root" : holder->name);
+      }
     }));
     EXPECT_EQ(NamedTree::describe(vData.rootCoffer), c.expected);
     std::vector<std::uintptr_t> removedIds;
@@ -387,6 +395,7 @@ TEST_F(TreeHistoryTest, AnUndoKeepsTheItemsOfNodesThatStayInPlace) {
       EXPECT_EQ(told, node->order) << node->name;
     }
     EXPECT_EQ(without, c.withoutItems);
+    EXPECT_EQ(inserted, c.inserted);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/win32/host_context.h"
+#include "model/folder_commands.h"
 #include "model/name_sort.h"
 #include "model/shape_items.h"
 #include "model/tree_history.h"
@@ -47,32 +48,26 @@ class QuietRebuild {
   bool ready_;
 };
 
-// The nodes without an item get one after their previous sibling's item; a folder that gets
-// one gets its whole subtree with it.
-void insertMissingItems(HWND tree, Coffer& folder, HTREEITEM parent, bool dark) {
-  HTREEITEM previous = TVI_FIRST;
-  for (VBase* child : childrenSorted(folder)) {
-    auto* sub = dynamic_cast<Coffer*>(child);
-    if (child->treeItem != nullptr) {
-      previous = toItem(child->treeItem);
-      if (sub != nullptr) insertMissingItems(tree, *sub, previous, dark);
-    } else if (sub != nullptr) {
-      std::int32_t counter = sub->order;
-      previous = insertFolderItems(*sub, tree, parent, &counter, previous);
-    } else {
-      previous = insertFileItem(static_cast<VFile&>(*child), tree, parent, dark, previous);
-    }
-  }
-}
-
 // Puts a shape onto the model and brings the items along: those of nodes that kept their
 // place stay, the others go and come back in their new places.
 void applyWithItems(Coffer& root, const TreeShape& shape) {
   HWND tree = treePanel.tree;
-  const std::vector<TreeItem> removed = applyShapeKeepingItems(root, shape);
+  const ItemChanges changes = applyShapeKeepingItems(root, shape);
   if (tree == nullptr) return;
-  for (TreeItem item : removed) SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
-  insertMissingItems(tree, root, TVI_ROOT, darkMode());
+  for (TreeItem item : changes.removed) SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+  const bool dark = darkMode();
+  for (const auto& [holder, node] : changes.inserted) {
+    const HTREEITEM parent = holder == &root ? TVI_ROOT : toItem(holder->treeItem);
+    // Inserted in pre-order: the previous sibling has its item by now, kept or new.
+    const VBase* previous = previousSibling(*holder, node->order);
+    const HTREEITEM after = previous != nullptr && previous->treeItem != nullptr ? toItem(previous->treeItem) : TVI_FIRST;
+    if (auto* folder = dynamic_cast<Coffer*>(node)) {
+      std::int32_t counter = folder->order;
+      insertFolderItems(*folder, tree, parent, &counter, after);
+    } else {
+      insertFileItem(static_cast<VFile&>(*node), tree, parent, dark, after);
+    }
+  }
 }
 
 // A change of the model's structure through a shape, then the check and the save as after a
