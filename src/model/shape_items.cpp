@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <string>
 #include <utility>
 
 namespace quorvel {
@@ -15,6 +16,7 @@ struct OldNode {
   std::int32_t parent = none;  // index of the old parent, none for the root
   std::int32_t order = 0;
   bool survives = false;
+  std::string name;  // folders only
 };
 
 using Identity = std::pair<std::uint64_t, std::int32_t>;  // key, view; folders have view -1
@@ -36,7 +38,8 @@ void recordOld(Coffer& folder, std::int32_t parent, std::vector<OldNode>& old,
                IdentityIndex& index) {
   for (VBase* child : childrenSorted(folder)) {
     const auto at = static_cast<std::int32_t>(old.size());
-    old.push_back({child->treeItem, parent, child->order, false});
+    old.push_back({child->treeItem, parent, child->order, false, {}});
+    if (dynamic_cast<Coffer*>(child) != nullptr) old.back().name = child->name;
     index.emplace(identityOf(*child), at);
     if (auto* sub = dynamic_cast<Coffer*>(child)) recordOld(*sub, at, old, index);
   }
@@ -74,7 +77,7 @@ void dropItems(Coffer& folder) {
 
 // folder keeps its item (or is the root, oldIndex none); decides for its children.
 void keepStable(Coffer& folder, std::int32_t oldIndex, std::vector<OldNode>& old,
-                const IdentityIndex& index, std::vector<std::pair<Coffer*, VBase*>>& inserted) {
+                const IdentityIndex& index, ItemChanges& changes) {
   const std::vector<VBase*> children = childrenSorted(folder);
   std::vector<std::size_t> candidates;  // positions in children
   std::vector<std::int32_t> oldPlaces;
@@ -97,14 +100,16 @@ void keepStable(Coffer& folder, std::int32_t oldIndex, std::vector<OldNode>& old
     if (!stable[i]) {
       child->treeItem = nullptr;
       if (sub != nullptr) dropItems(*sub);
-      inserted.emplace_back(&folder, child);
+      changes.inserted.emplace_back(&folder, child);
       continue;
     }
     const std::int32_t at = index.at(identityOf(*child));
     OldNode& was = old[static_cast<std::size_t>(at)];
     was.survives = true;
     if (was.order != child->order) setNodeOrder(*child, child->order);
-    if (sub != nullptr) keepStable(*sub, at, old, index, inserted);
+    if (sub == nullptr) continue;
+    if (was.name != sub->name) changes.renamed.push_back(sub);
+    keepStable(*sub, at, old, index, changes);
   }
 }
 
@@ -119,7 +124,7 @@ ItemChanges applyShapeKeepingItems(Coffer& root, const TreeShape& shape) {
   recordOld(root, none, old, index);
   applyShape(root, shape);
   ItemChanges changes;
-  keepStable(root, none, old, index, changes.inserted);
+  keepStable(root, none, old, index, changes);
   for (const OldNode& node : old) {
     if (node.survives || node.item == nullptr) continue;
     if (node.parent == none || old[static_cast<std::size_t>(node.parent)].survives) {

@@ -17,6 +17,8 @@ struct ItemChanges {
   // Then the nodes it inserts, in pre-order, each after its previous sibling (a folder with its
   // whole subtree), with the folder holding it (the root itself for the top level).
   std::vector<std::pair<Coffer*, VBase*>> inserted;
+  // Folders that kept their item under another name: their labels change.
+  std::vector<Coffer*> renamed;
 };
 
 // Applies the shape as applyShape does. Afterwards every node that kept its item has the same

@@ -339,6 +339,7 @@ TEST_F(TreeHistoryTest, AnUndoKeepsTheItemsOfNodesThatStayInPlace) {
     std::vector<std::uintptr_t> removed;
     const char* withoutItems;  // the names that must be inserted again, in pre-order
     const char* inserted;      // the insertions the view makes: a folder brings its subtree
+    const char* renamed = "";  // kept folders whose label changes
   };
   const std::vector<Case> cases = {
       // a went to F's end (item 103) and comes back: only its item goes and comes.
@@ -350,7 +351,7 @@ TEST_F(TreeHistoryTest, AnUndoKeepsTheItemsOfNodesThatStayInPlace) {
       // The unwrapped folder comes back with its children; the rest stays.
       {"a F[b c] d", {"unwrap F"}, "a F[b c] d", {101, 102}, "F b c", "F@root"},
       // A rename changes no place: every item stays.
-      {"a F[b]", {"rename F G"}, "a F[b]", {}, "", ""},
+      {"a F[b]", {"rename F G"}, "a F[b]", {}, "", "", "F"},
       // Into a folder that stays: inserted there.
       {"a F[b c]", {"drop b F"}, "a F[b c]", {103}, "b", "b@F"},
       // A moved document among many siblings: the others keep their items.
@@ -370,12 +371,14 @@ TEST_F(TreeHistoryTest, AnUndoKeepsTheItemsOfNodesThatStayInPlace) {
     sink.calls.clear();
     std::vector<TreeItem> removed;
     std::string inserted;
+    std::string renamed;
     ASSERT_TRUE(treeHistory().undo(vData.rootCoffer, [&](Coffer& root, const TreeShape& shape) {
       const ItemChanges changes = applyShapeKeepingItems(root, shape);
       removed = changes.removed;
       for (const auto& [holder, node] : changes.inserted) {
         inserted += (inserted.empty() ? "" : " ") + node->name + "@" + (holder == &root ? "root" : holder->name);
       }
+      for (const Coffer* folder : changes.renamed) renamed += folder->name;
     }));
     EXPECT_EQ(NamedTree::describe(vData.rootCoffer), c.expected);
     std::vector<std::uintptr_t> removedIds;
@@ -396,6 +399,7 @@ TEST_F(TreeHistoryTest, AnUndoKeepsTheItemsOfNodesThatStayInPlace) {
     }
     EXPECT_EQ(without, c.withoutItems);
     EXPECT_EQ(inserted, c.inserted);
+    EXPECT_EQ(renamed, c.renamed);
   }
 }
 

@@ -44,15 +44,6 @@ VBase* nodeOfContext() {
   return nullptr;
 }
 
-void setItemText(HWND tree, HTREEITEM item, const std::string& name) {
-  std::wstring label = itemLabel(name);
-  TVITEMW update{};
-  update.mask = TVIF_TEXT;
-  update.hItem = item;
-  update.pszText = label.data();
-  SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&update));
-}
-
 BOOL onInitDialog(HWND dialog) {
   recordLayout(renameLayout, dialog);
   DialogPlacement& placement = renameDialogPlacement();

@@ -55,6 +55,7 @@ void applyWithItems(Coffer& root, const TreeShape& shape) {
   const ItemChanges changes = applyShapeKeepingItems(root, shape);
   if (tree == nullptr) return;
   for (TreeItem item : changes.removed) SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+  for (const Coffer* folder : changes.renamed) setItemText(tree, toItem(folder->treeItem), folder->name);
   const bool dark = darkMode();
   for (const auto& [holder, node] : changes.inserted) {
     const HTREEITEM parent = holder == &root ? TVI_ROOT : toItem(holder->treeItem);
