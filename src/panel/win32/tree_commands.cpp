@@ -131,6 +131,8 @@ void commandEach(const std::vector<Tab>& tabs, int command) {
 }  // namespace
 
 void stepTreeHistory(bool forward) {
+  // A running drag holds items that the step could take away under it.
+  if (dragState.isDragging) return;
   TreeHistory& history = treeHistory();
   if (forward ? !history.canRedo() : !history.canUndo()) return;
   restructure([&history, forward] {
