@@ -83,6 +83,25 @@ TEST_F(PanelUndoTest, ADropIsUndoneAndRedoneAroundDocumentsTheEditorOpenedAndClo
   EXPECT_EQ(log().text().find("Opening file"), std::string::npos) << log().text();
 }
 
+// While a drag runs, Ctrl+Z changes nothing: the drag ends where the user lets go, and the
+// earlier wrap is still there to undo afterwards.
+TEST_F(PanelUndoTest, CtrlZWaitsWhileADragRuns) {
+  runCommandOn("e.txt #7", wrapCommand);
+  ASSERT_TRUE(standin::pressAndStartDrag(tree, itemAt("a.txt #0")));
+  undoKey();
+  standin::moveOnto(tree, itemAt("Empty #6"), standin::Spot::middle);
+  standin::release(tree);
+  host().pumpMessages();
+  const Lines dropped = {"Group #0", "  b.txt #1", "  Sub #2", "    c.txt #3", "  d.txt #4", "Empty #5",
+                         "  a.txt #6", "New Folder #7", "  e.txt #8"};
+  expectShownAndStored(dropped);
+  undoKey();
+  expectShownAndStored({"a.txt #0", "Group #1", "  b.txt #2", "  Sub #3", "    c.txt #4", "  d.txt #5",
+                        "Empty #6", "New Folder #7", "  e.txt #8"});
+  undoKey();
+  expectShownAndStored(initialTree);
+}
+
 TEST_F(PanelUndoTest, WrapUnwrapKeyboardMovesAndSortAreEachOneStep) {
   struct Case {
     const char* name;
