@@ -1,6 +1,8 @@
 // quorvel_panel_bench.exe: how long the panel takes to appear, a document to open and close, and
 // a drop of a document and of a 100-node folder onto a folder (drag start, feedback, move,
-// check and save), with 1,000 and 10,000 documents, through the editor stand-in with
+// check and save), one undo and one redo of the folder drop with Ctrl+Z and Ctrl+Y in the tree
+// (the old shape applied, the moved items built again, check and save) and the undo of a file
+// drop, with 1,000 and 10,000 documents, through the editor stand-in with
 // Quorvel.dll loaded.
 //
 //   quorvel_panel_bench.exe [--runs N] [--documents N]
@@ -46,7 +48,7 @@ double nowMs() {
 }
 
 struct Figures {
-  std::vector<double> create, open, close, fileDrop, folderDrop;
+  std::vector<double> create, open, close, fileDrop, folderDrop, undo, redo, fileUndo;
 };
 
 void report(const char* what, int documents, std::vector<double> ms) {
@@ -141,6 +143,34 @@ void runOnce(int documents, int openCloseRounds, int dropRounds, Figures& figure
     std::exit(1);
   }
   host.pumpMessages();
+
+  // Big goes back out of Folder 2 and in again, as the keys of a user in the tree do it.
+  SetFocus(tree);
+  const auto press = [&host, tree](WORD key) {
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    state[VK_CONTROL] = 0x80;
+    SetKeyboardState(state);
+    SendMessageW(tree, WM_KEYDOWN, key, 1);
+    state[VK_CONTROL] = 0;
+    SetKeyboardState(state);
+    host.pumpMessages();
+  };
+  start = nowMs();
+  press('Z');
+  figures.undo.push_back(nowMs() - start);
+  if (item(item(nullptr, TVGN_ROOT), TVGN_NEXT) == folder2) {
+    std::fprintf(stderr, "the undo did not bring the folder back\n");
+    std::exit(1);
+  }
+  start = nowMs();
+  press('Y');
+  figures.redo.push_back(nowMs() - start);
+  // Big out again, then the last file drop undone: one document's item goes back.
+  press('Z');
+  start = nowMs();
+  press('Z');
+  figures.fileUndo.push_back(nowMs() - start);
 }
 
 }  // namespace
@@ -164,6 +194,9 @@ int main() {
     report("document close", documents, figures.close);
     report("file drop", documents, figures.fileDrop);
     report("100-node folder drop", documents, figures.folderDrop);
+    report("undo of the folder drop", documents, figures.undo);
+    report("redo of the folder drop", documents, figures.redo);
+    report("undo of a file drop", documents, figures.fileUndo);
     std::fflush(stdout);
   }
   return 0;

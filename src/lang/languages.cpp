@@ -23,7 +23,20 @@ Localizer loadUserShortcuts(LanguageHost& host, const KeyNamer& keyNamer) {
   return shortcuts;
 }
 
+constexpr std::string_view laterKeys[] = {
+    "MENU_ID_PANEL_UNDO",       "MENU_ID_PANEL_REDO",      "MENU_ID_PANEL_EXPAND_ALL",
+    "MENU_ID_PANEL_COLLAPSE_ALL", "MENU_ID_FOLDER_CLOSE_ALL", "MENU_ID_FOLDER_SAVE_ALL",
+    "MENU_ID_FOLDER_SORT_BY_NAME",
+};
+
 }  // namespace
+
+bool takesEnglishWhenMissing(std::string_view id) {
+  for (std::string_view key : laterKeys) {
+    if (key == id) return true;
+  }
+  return false;
+}
 
 void reloadLanguages(LanguageHost& host, const KeyNamer& keyNamer, Languages& languages) {
   const std::string pluginHome = host.pluginHomeFolder();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "lang/localizer.h"
 
@@ -27,6 +28,10 @@ struct Languages {
   Localizer host;       // the host's command names
   Localizer shortcuts;  // the user's shortcut texts
 };
+
+// Keys that came after the first language files: a user's file written before them lacks them,
+// and their labels then show the built-in English text rather than nothing.
+bool takesEnglishWhenMissing(std::string_view id);
 
 // Rebuilds host, shortcuts and plugin, in this order; each is replaced only once its successor
 // is complete.

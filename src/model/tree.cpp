@@ -100,6 +100,11 @@ bool searchFolderLocation(Coffer& folder, std::int32_t order, FolderLocation& lo
 
 }  // namespace
 
+std::uint64_t newNodeKey() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 void setNodeOrder(VBase& node, std::int32_t order) {
   node.order = order;
   if (node.treeItem != nullptr && vData.treeView != nullptr) {

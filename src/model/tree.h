@@ -10,6 +10,9 @@
 
 namespace quorvel {
 
+// A fresh identity for a node: never handed out twice in a process, never stored.
+std::uint64_t newNodeKey();
+
 // A tree-view item as the core sees it: an opaque handle, null while the node has no item.
 using TreeItem = void*;
 
@@ -33,6 +36,9 @@ class VBase {
   VBase& operator=(VBase&&) noexcept = default;
 
   std::int32_t order = 0;
+  // Who the node is while the process runs, whatever its order, name or place: copies keep it,
+  // a node made anew gets its own. The undo history finds documents and folders by it.
+  std::uint64_t key = newNodeKey();
   std::string name;
   std::string path;
   TreeItem treeItem = nullptr;

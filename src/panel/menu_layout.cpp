@@ -36,6 +36,12 @@ bool contains(const List& list, int id) {
 
 const std::vector<MenuEntry>& panelMenuLayout() {
   static const std::vector<MenuEntry> layout = {
+      item(menuIds::undo, "MENU_ID_PANEL_UNDO"),
+      item(menuIds::redo, "MENU_ID_PANEL_REDO"),
+      separator(),
+      item(menuIds::expandAll, "MENU_ID_PANEL_EXPAND_ALL"),
+      item(menuIds::collapseAll, "MENU_ID_PANEL_COLLAPSE_ALL"),
+      separator(),
       submenu(fontSizeLabel, {item(menuIds::fontIncrease, "IDM_FONT_INCREASE"),
                               item(menuIds::fontDecrease, "IDM_FONT_DECREASE")}),
   };
@@ -75,8 +81,20 @@ const std::vector<MenuEntry>& folderMenuLayout() {
   static const std::vector<MenuEntry> layout = {
       item(menuIds::unwrapFolder, "MENU_ID_FOLDER_UNWRAP"),
       item(menuIds::renameFolder, "MENU_ID_FOLDER_RENAME"),
+      separator(),
+      item(menuIds::closeAllInFolder, "MENU_ID_FOLDER_CLOSE_ALL"),
+      item(menuIds::saveAllInFolder, "MENU_ID_FOLDER_SAVE_ALL"),
+      item(menuIds::sortByName, "MENU_ID_FOLDER_SORT_BY_NAME"),
   };
   return layout;
+}
+
+int fontSizeMenuPosition() {
+  const std::vector<MenuEntry>& layout = panelMenuLayout();
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    if (layout[i].kind == Kind::submenu && layout[i].labelKey == fontSizeLabel) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 bool needsFileOnDisk(int id) { return contains(fileOnDiskIds, id); }
@@ -90,6 +108,13 @@ MenuAction menuActionOf(int id) {
     case menuIds::wrapInFolder:
     case menuIds::renameFolder:
     case menuIds::unwrapFolder: return MenuAction::folderCommand;
+    case menuIds::undo: return MenuAction::undo;
+    case menuIds::redo: return MenuAction::redo;
+    case menuIds::closeAllInFolder: return MenuAction::closeAllInFolder;
+    case menuIds::saveAllInFolder: return MenuAction::saveAllInFolder;
+    case menuIds::sortByName: return MenuAction::sortByName;
+    case menuIds::expandAll: return MenuAction::expandAll;
+    case menuIds::collapseAll: return MenuAction::collapseAll;
     case menuIds::toggleReadOnly: return MenuAction::toggleReadOnly;
     case menuIds::moveToOtherView: return MenuAction::moveToOtherView;
     default: return contains(forwardedIds, id) ? MenuAction::forward : MenuAction::none;

@@ -15,6 +15,13 @@ inline constexpr int closeFile = 40100;
 inline constexpr int wrapInFolder = 40101;
 inline constexpr int renameFolder = 40103;
 inline constexpr int unwrapFolder = 40104;
+inline constexpr int undo = 40105;
+inline constexpr int redo = 40106;
+inline constexpr int closeAllInFolder = 40107;
+inline constexpr int saveAllInFolder = 40108;
+inline constexpr int sortByName = 40109;
+inline constexpr int expandAll = 40110;
+inline constexpr int collapseAll = 40111;
 // The editor's own commands, forwarded with the same numbers.
 inline constexpr int editorClose = 41003;
 inline constexpr int save = 41006;
@@ -46,7 +53,10 @@ struct MenuEntry {
 // The "Font Size" submenu's label is the same in every language.
 inline constexpr std::string_view fontSizeLabel = "Font Size";
 
-const std::vector<MenuEntry>& panelMenuLayout();   // one submenu: the two font items
+// Undo and redo, expanding and collapsing every folder, and the submenu of the two font items.
+const std::vector<MenuEntry>& panelMenuLayout();
+// The place of the "Font Size" submenu in the panel menu.
+int fontSizeMenuPosition();
 const std::vector<MenuEntry>& fileMenuLayout();
 const std::vector<MenuEntry>& folderMenuLayout();
 
@@ -62,6 +72,13 @@ enum class MenuAction {
   shrinkFont,
   closeDocument,    // the editor's close for the entry's buffer
   folderCommand,    // wrap, unwrap, rename
+  undo,             // the tree's last edit undone
+  redo,             // ... and done again
+  closeAllInFolder, // the editor's close for every document of the folder's subtree
+  saveAllInFolder,  // the editor's save for each of them
+  sortByName,       // the folder's children by name, one step of the history
+  expandAll,        // every folder of the tree opened
+  collapseAll,      // ... or closed
   forward,          // the editor's command of the same number for the entry's document
   toggleReadOnly,   // forwarded, then both view entries follow
   moveToOtherView,  // the entry's tab activated first, then forwarded

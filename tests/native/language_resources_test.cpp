@@ -1,4 +1,4 @@
-// The two built-in language documents: the same 45 keys in the same order, the English texts as
+// The two built-in language documents: the same 52 keys in the same order, the English texts as
 // the plugin shows them, and Turkish texts that keep the shapes the code relies on.
 #include <tinyxml2.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/platform.h"
+#include "lang/languages.h"
 #include "lang/localizer.h"
 
 namespace quorvel {
@@ -62,6 +63,13 @@ const std::vector<std::pair<std::string, std::string>> englishTexts = {
     {"IDM_FONT_INCREASE", "Increase Plugin Font Size: "},
     {"IDM_FONT_DECREASE", "Decrease Plugin Font Size: "},
     {"about", "About Plugin"},
+    {"MENU_ID_PANEL_UNDO", "Undo"},
+    {"MENU_ID_PANEL_REDO", "Redo"},
+    {"MENU_ID_PANEL_EXPAND_ALL", "Expand All"},
+    {"MENU_ID_PANEL_COLLAPSE_ALL", "Collapse All"},
+    {"MENU_ID_FOLDER_CLOSE_ALL", "Close All in Folder"},
+    {"MENU_ID_FOLDER_SAVE_ALL", "Save All in Folder"},
+    {"MENU_ID_FOLDER_SORT_BY_NAME", "Sort by Name"},
     {"NEW_FOLDER", "New Folder"},
     {"IDC_CORRUPTION_WARNING", corruptionWarning},
     {"IDC_CORRUPTION_SYSLINK_BEFORE", "Before Tree"},
@@ -135,17 +143,17 @@ std::vector<std::string> expectedKeys() {
   return keys;
 }
 
-TEST(LanguageResources, BothDocumentsHoldTheSame45KeysInOrder) {
+TEST(LanguageResources, BothDocumentsHoldTheSame52KeysInOrder) {
   const Document english = listKeys(localizationFolder + "english.xml");
   const Document turkish = listKeys(localizationFolder + "turkish.xml");
-  ASSERT_EQ(expectedKeys().size(), 45u);
+  ASSERT_EQ(expectedKeys().size(), 52u);
   EXPECT_EQ(english.keys, expectedKeys());
   EXPECT_EQ(turkish.keys, expectedKeys());
   EXPECT_EQ(turkish.sections, english.sections);
-  ASSERT_EQ(english.sections.size(), 45u);
-  EXPECT_EQ(english.sections[30], "Menu");    // about
-  EXPECT_EQ(english.sections[31], "Labels");  // NEW_FOLDER
-  EXPECT_EQ(english.sections[41], "Labels");  // ID_ABOUT_VERSION
+  ASSERT_EQ(english.sections.size(), 52u);
+  EXPECT_EQ(english.sections[37], "Menu");    // MENU_ID_FOLDER_SORT_BY_NAME
+  EXPECT_EQ(english.sections[38], "Labels");  // NEW_FOLDER
+  EXPECT_EQ(english.sections[48], "Labels");  // ID_ABOUT_VERSION
   EXPECT_EQ(english.rootId, "en");
   EXPECT_EQ(english.rootName, "English");
   EXPECT_EQ(turkish.rootId, "tr");
@@ -186,6 +194,24 @@ TEST(LanguageResources, TurkishTextsKeepTheShapesTheCodeReliesOn) {
   EXPECT_NE(description[0].find("Notepad++"), std::string::npos);
   EXPECT_EQ(description[2], "");
   EXPECT_EQ(description[3].rfind("\xE2\x80\x94 ", 0), 0u) << "begins with an em dash and a space";
+}
+
+TEST(LanguageResources, OnlyTheLaterKeysFallBackToEnglishAndEnglishHasThemAll) {
+  const Localizer english = Localizer::fromFile(localizationFolder + "english.xml");
+  const Localizer turkish = Localizer::fromFile(localizationFolder + "turkish.xml");
+  int later = 0;
+  for (const auto& [key, text] : englishTexts) {
+    if (!takesEnglishWhenMissing(key)) continue;
+    ++later;
+    EXPECT_FALSE(english.text(key).empty()) << key;
+    EXPECT_FALSE(turkish.text(key).empty()) << key;
+    EXPECT_NE(turkish.text(key), english.text(key)) << key;
+  }
+  EXPECT_EQ(later, 7);
+  // The keys of the first files keep their behaviour: a file without them shows no text.
+  for (const char* key : {"MENU_ID_FOLDER_UNWRAP", "IDM_SETTINGS", "NEW_FOLDER", "MENU_ID_PANEL_UNDO_X"}) {
+    EXPECT_FALSE(takesEnglishWhenMissing(key)) << key;
+  }
 }
 
 }  // namespace

@@ -30,8 +30,14 @@ const Lines fileMenu = {
     "  Copy Filename [42030]", "  Copy Current Dir. Path [42031]", "Move Document",
     "  Move to Other View [10001]", "  Clone to Other View [10002]"};
 
-const Lines panelMenu = {"Font Size", "  Increase Plugin Font Size: 10 px [40002]",
+// Undo and Redo greyed: nothing was edited yet.
+const Lines panelMenu = {"Undo [40105] (off)", "Redo [40106] (off)", "-", "Expand All [40110]",
+                         "Collapse All [40111]", "-", "Font Size",
+                         "  Increase Plugin Font Size: 10 px [40002]",
                          "  Decrease Plugin Font Size: 10 px [40003]"};
+
+const Lines folderMenu = {"Unwrap [40104]", "Rename [40103]", "-", "Close All in Folder [40107]",
+                          "Save All in Folder [40108]", "Sort by Name [40109]"};
 
 // The file menu with these lines changed.
 Lines fileMenuWith(std::initializer_list<std::pair<std::size_t, const char*>> changes) {
@@ -121,7 +127,7 @@ TEST_F(PanelMenusTest, EachPlaceOfTheTreeOpensItsMenuWithItsStates) {
       {"a read-only file", [](PanelMenusTest& t) { return t.pointOn(t.itemOf(L"locked.txt"), false); },
        fileMenuWith({{16, "Read-Only in Notepad++ [42028] (checked)"}})},
       {"a folder", [](PanelMenusTest& t) { return t.pointOn(t.itemOf(L"F"), false); },
-       Lines{"Unwrap [40104]", "Rename [40103]"}},
+       folderMenu},
       {"beside a folder's label", [](PanelMenusTest& t) { return t.pointOn(t.itemOf(L"F"), true); }, panelMenu},
       {"beside a file's label", [](PanelMenusTest& t) { return t.pointOn(t.itemOf(L"a.txt"), true); },
        Lines{"(no menu)"}},
@@ -207,14 +213,16 @@ TEST_F(PanelMenusTest, ReadOnlyFromTheMenuFlipsBothEntriesWhicheverWayTheEditorT
 
 TEST_F(PanelMenusTest, ThePanelMenusFontItemsShowTheSizeEachTimeItOpens) {
   for (int i = 0; i < 3; ++i) host().runCommand(3);  // the Plugins menu's Increase
-  EXPECT_EQ(menuAt(belowTheItems()), (Lines{"Font Size", "  Increase Plugin Font Size: 13 px [40002]",
-                                            "  Decrease Plugin Font Size: 13 px [40003]"}));
+  const Lines shown = menuAt(belowTheItems());
+  EXPECT_EQ(Lines(shown.begin() + 6, shown.end()),
+            (Lines{"Font Size", "  Increase Plugin Font Size: 13 px [40002]",
+                   "  Decrease Plugin Font Size: 13 px [40003]"}));
   MenuCapture menu(host().panel(), 40003);
   rightClick(belowTheItems());
   ASSERT_TRUE(menu.shown());
   host().pumpMessages();
   EXPECT_EQ(host().menuItemText(4), L"Decrease Plugin Font Size: 12 px");
-  EXPECT_EQ(menuAt(belowTheItems())[1], "  Increase Plugin Font Size: 12 px [40002]");
+  EXPECT_EQ(menuAt(belowTheItems())[7], "  Increase Plugin Font Size: 12 px [40002]");
 }
 
 TEST_F(PanelMenusTest, MenusAndThePluginsEntriesFollowALanguageChange) {
@@ -224,13 +232,36 @@ TEST_F(PanelMenusTest, MenusAndThePluginsEntriesFollowALanguageChange) {
   EXPECT_EQ(menu[0], "Kapat [40100]");
   EXPECT_EQ(menu[1], "Klas\xC3\xB6re al [40101]");
   EXPECT_EQ(menuAt(pointOn(itemOf(L"F"), false)),
-            (Lines{"Klas\xC3\xB6r\xC3\xBC \xC3\x87\xC3\xB6z [40104]", "Yeniden Adland\xC4\xB1r [40103]"}));
+            (Lines{"Klas\xC3\xB6r\xC3\xBC \xC3\x87\xC3\xB6z [40104]", "Yeniden Adland\xC4\xB1r [40103]", "-",
+                   "Klas\xC3\xB6rdekilerin T\xC3\xBCm\xC3\xBCn\xC3\xBC Kapat [40107]",
+                   "Klas\xC3\xB6rdekilerin T\xC3\xBCm\xC3\xBCn\xC3\xBC Kaydet [40108]",
+                   "Ada G\xC3\xB6re S\xC4\xB1rala [40109]"}));
+  const Lines turkishPanel = menuAt(belowTheItems());
+  EXPECT_EQ(Lines(turkishPanel.begin(), turkishPanel.begin() + 5),
+            (Lines{"Geri Al [40105] (off)", "Yinele [40106] (off)", "-",
+                   "T\xC3\xBCm\xC3\xBCn\xC3\xBC Geni\xC5\x9Flet [40110]",
+                   "T\xC3\xBCm\xC3\xBCn\xC3\xBC Daralt [40111]"}));
   EXPECT_EQ(toUtf8(host().menuItemText(0)), "Quorvel Panelini G\xC3\xB6ster");
   EXPECT_EQ(toUtf8(host().menuItemText(3)), "Eklenti Yaz\xC4\xB1 Tipi Boyutunu Art\xC4\xB1r: 10 px");
 
   host().changeNativeLanguage("english.xml");
   EXPECT_EQ(menuAt(pointOn(itemOf(L"a.txt"), false)), fileMenu);
   EXPECT_EQ(host().menuItemText(0), L"Show Quorvel Panel");
+}
+
+// A user's language file written before the folder-wide commands and the undo: its own texts
+// where it has them, English for the entries it does not know, never an empty label.
+TEST_F(PanelMenusTest, ALanguageFileWithoutTheNewerKeysShowsTheirEnglishTexts) {
+  settings().writePluginLanguageFile(L"german.xml",
+                       "<Language><Menu><Item id=\"MENU_ID_FOLDER_UNWRAP\" text=\"Aufl\xC3\xB6sen\"/>"
+                       "<Item id=\"MENU_ID_FOLDER_RENAME\" text=\"Umbenennen\"/></Menu></Language>");
+  host().changeNativeLanguage("german.xml");
+  EXPECT_EQ(menuAt(pointOn(itemOf(L"F"), false)),
+            (Lines{"Aufl\xC3\xB6sen [40104]", "Umbenennen [40103]", "-", "Close All in Folder [40107]",
+                   "Save All in Folder [40108]", "Sort by Name [40109]"}));
+  const Lines panel = menuAt(belowTheItems());
+  EXPECT_EQ(Lines(panel.begin(), panel.begin() + 5),
+            (Lines{"Undo [40105] (off)", "Redo [40106] (off)", "-", "Expand All [40110]", "Collapse All [40111]"}));
 }
 
 }  // namespace

@@ -185,6 +185,42 @@ TEST_F(PanelRenameTest, TheKeysOfTheTreeReachThePanel) {
   }
 }
 
+// A folder's rename is one step of the tree's history: Ctrl+Z gives the old name back, Ctrl+Y
+// and Ctrl+Shift+Z the new one, in the items and the stored tree alike; the keys stay with the
+// panel.
+TEST_F(PanelRenameTest, ARenameIsUndoneAndRedoneWithTheTreesKeys) {
+  scriptDialog(L"Work", false);
+  selectItem(tree, itemAt("Group #1"));
+  host().pumpMessages();
+  pressKey(tree, VK_F2);
+  ASSERT_EQ(shown(), initialTreeWith("Work"));
+  host().clearRecords();
+  struct Step {
+    const char* name;
+    WORD key;
+    bool shift;
+    const char* group;
+  };
+  const Step steps[] = {
+      {"Ctrl+Z", 'Z', false, "Group"},
+      {"Ctrl+Y", 'Y', false, "Work"},
+      {"Ctrl+Z again", 'Z', false, "Group"},
+      {"Ctrl+Shift+Z", 'Z', true, "Work"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    pressKey(tree, step.key, true, step.shift);
+    EXPECT_EQ(shown(), initialTreeWith(step.group));
+    EXPECT_EQ(storedOutline(stored()), initialTreeWith(step.group));
+  }
+  EXPECT_TRUE(host().shortcutCommands().empty());
+  // A name typed again as it was is no edit: nothing to undo comes of it.
+  scriptDialog(L"Work", false);
+  pressKey(tree, VK_F2);
+  pressKey(tree, 'Z', true);
+  EXPECT_EQ(shown(), initialTreeWith("Group"));
+}
+
 TEST_F(PanelRenameTest, TheEditorsShortcutsRunWhenItsViewHasTheFocus) {
   struct Case {
     const char* name;

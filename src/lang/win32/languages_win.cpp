@@ -7,6 +7,7 @@
 
 #include "host/win32/host_context.h"
 #include "host/win32/text.h"
+#include "lang/language_paths.h"
 #include "lang/languages.h"
 
 namespace quorvel {
@@ -61,6 +62,13 @@ void loadLanguages() {
 }
 
 const Localizer& pluginLanguage() { return loaded.plugin; }
+
+std::wstring menuText(const std::string& id) {
+  std::wstring text = loaded.plugin.wideText(id);
+  if (!text.empty() || !takesEnglishWhenMissing(id)) return text;
+  static const Localizer english = localizerFromResource(builtInLanguageResource("english.xml"));
+  return english.wideText(id);
+}
 const Localizer& hostLanguage() { return loaded.host; }
 const Localizer& userShortcuts() { return loaded.shortcuts; }
 

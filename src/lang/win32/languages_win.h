@@ -18,6 +18,10 @@ const Localizer& pluginLanguage();
 const Localizer& hostLanguage();
 const Localizer& userShortcuts();
 
+// pluginLanguage's text for a menu entry; for a key newer than the user's file, the built-in
+// English text when the file lacks it.
+std::wstring menuText(const std::string& id);
+
 // A Localizer read from an RCDATA resource of the plugin module.
 Localizer localizerFromResource(int resourceId);
 

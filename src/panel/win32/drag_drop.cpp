@@ -11,6 +11,7 @@
 #include "host/log.h"
 #include "host/win32/host_context.h"
 #include "model/integrity.h"
+#include "model/tree_history.h"
 #include "panel/win32/drag_state.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
@@ -124,22 +125,7 @@ void endDragVisuals(HWND panel) {
 
 }  // namespace
 
-void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t from,
-             std::int32_t to, bool save) {
-  (void)panel;
-  HWND tree = treePanel.tree;
-  Coffer before = vData.rootCoffer;
-  if (move) {
-    try {
-      applyPlan(tree, move());
-    } catch (const std::exception&) {
-      // Nothing of a half-done move stays: the model, the items and the stored file agree on
-      // the tree as it was, and the user is told what went wrong.
-      vData.rootCoffer = std::move(before);
-      rebuildTreeItems(hostIsDark());
-      throw;
-    }
-  }
+void checkAndSaveTree(const Coffer& before, std::int32_t from, std::int32_t to, bool save) {
   sortTree(vData.rootCoffer);
   // The check only sorts lists that are sorted already, so the tree after it is the tree after
   // the move; with thousands of entries the copy is made only for a report.
@@ -151,6 +137,28 @@ void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t fro
     fixRootCofferJSON();
   }
   if (save) saveTree();
+}
+
+void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t from,
+             std::int32_t to, bool save) {
+  (void)panel;
+  HWND tree = treePanel.tree;
+  Coffer before = vData.rootCoffer;
+  if (move) {
+    TreeShape shape = captureShape(vData.rootCoffer);
+    try {
+      const MovePlan plan = move();
+      if (plan.moved) treeHistory().record(std::move(shape));
+      applyPlan(tree, plan);
+    } catch (const std::exception&) {
+      // Nothing of a half-done move stays: the model, the items and the stored file agree on
+      // the tree as it was, and the user is told what went wrong.
+      vData.rootCoffer = std::move(before);
+      rebuildTreeItems(hostIsDark());
+      throw;
+    }
+  }
+  checkAndSaveTree(before, from, to, save);
 }
 
 INT_PTR dropDraggedItem(HWND panel) {

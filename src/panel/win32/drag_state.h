@@ -70,6 +70,10 @@ INT_PTR dropDraggedItem(HWND panel);
 void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t from,
              std::int32_t to, bool save);
 
+// After any restructuring of the model: the lists sorted, the check, the report of a broken
+// tree (before is the tree as the user had it) and its repair, then the save when asked.
+void checkAndSaveTree(const Coffer& before, std::int32_t from, std::int32_t to, bool save);
+
 // Alt+Up and Alt+Down on the tree view's selection.
 void moveSelectionAmongSiblings(HWND panel, bool down);
 

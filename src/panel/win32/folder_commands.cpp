@@ -5,8 +5,10 @@
 #include "host/win32/host_context.h"
 #include "lang/win32/languages_win.h"
 #include "model/folder_commands.h"
+#include "model/tree_history.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/rename_dialog.h"
+#include "panel/win32/tree_commands.h"
 #include "panel/win32/tree_items.h"
 #include "resources/resource_ids.h"
 #include "storage/storage.h"
@@ -69,6 +71,7 @@ void wrapItemInFolder(HWND tree, HTREEITEM item) {
   // whole rather than staying half-wrapped.
   Coffer before = vData.rootCoffer;
   QuietItems quiet;
+  TreeShape shape = captureShape(vData.rootCoffer);
   std::optional<WrappedFile> wrapped;
   try {
     wrapped = wrapFileInFolder(order, pluginLanguage().text("NEW_FOLDER"));
@@ -78,6 +81,7 @@ void wrapItemInFolder(HWND tree, HTREEITEM item) {
     throw;  // the panel's guard shows it to the user
   }
   if (!wrapped) return;
+  treeHistory().record(std::move(shape));
   if (fileItem != nullptr) SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(fileItem));
   std::int32_t counter = order;
   insertFolderItems(*wrapped->folder, tree, itemOfHolder(*wrapped->holder), &counter,
@@ -93,8 +97,10 @@ void unwrapItemFolder(HWND tree, HTREEITEM item) {
   const std::int32_t order = folder->order;
   const HTREEITEM folderItem = toItem(folder->treeItem);
   QuietItems quiet;
+  TreeShape shape = captureShape(vData.rootCoffer);
   std::optional<UnwrappedFolder> unwrapped = unwrapFolder(order);
   if (!unwrapped) return;
+  treeHistory().record(std::move(shape));
   // The folder's item takes the items of its whole subtree with it.
   if (folderItem != nullptr) {
     SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(folderItem));
@@ -146,6 +152,15 @@ bool onTreeKeyDown(HWND tree, WORD key) {
   }
   if (key == 'N' && control && shift && !alt) {
     wrapItemInFolder(tree, selected);
+    return true;
+  }
+  // Ctrl+Z undoes the tree's last edit; Ctrl+Y and Ctrl+Shift+Z do it again.
+  if (key == 'Z' && control && !alt) {
+    stepTreeHistory(shift);
+    return true;
+  }
+  if (key == 'Y' && control && !shift && !alt) {
+    stepTreeHistory(true);
     return true;
   }
   return false;

@@ -22,7 +22,8 @@ void renameItemFolder(HWND tree, HTREEITEM item);
 // command was one of them.
 INT_PTR onFolderCommand(HWND panel, int command);
 
-// TVN_KEYDOWN: F2 renames the selected folder, Ctrl+Shift+N wraps the selected file. Answers
+// TVN_KEYDOWN: F2 renames the selected folder, Ctrl+Shift+N wraps the selected file, Ctrl+Z
+// undoes the tree's last edit, Ctrl+Y and Ctrl+Shift+Z redo it. Answers
 // whether the key was taken (so that it is no part of the tree's type-ahead search).
 bool onTreeKeyDown(HWND tree, WORD key);
 

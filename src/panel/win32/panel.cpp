@@ -18,6 +18,7 @@
 #include "host/win32/text.h"
 #include "lang/win32/languages_win.h"
 #include "model/integrity.h"
+#include "model/tree_history.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
 #include "resources/resource_ids.h"
@@ -157,6 +158,8 @@ void createPanel() {
     return;
   }
   StoredTree stored = loadStoredTree();
+  // The history knows the nodes of the tree it was made on; a tree read anew has other ones.
+  treeHistory().clear();
   vData.rootCoffer = std::move(stored.tree);
   vData.rootCoffer.order = -1;
   const bool bound = mergeWithEditor(configDir);

@@ -17,6 +17,7 @@
 #include "panel/win32/panel.h"
 #include "panel/win32/panel_font.h"
 #include "panel/win32/panel_state.h"
+#include "panel/win32/tree_commands.h"
 #include "panel/win32/tree_items.h"
 #include "settings/config.h"
 #include "sync/win32/document_sync.h"
@@ -50,7 +51,7 @@ std::wstring labelOf(const MenuEntry& entry) {
   const int size = fontSizeSetting().get();
   if (entry.id == menuIds::fontIncrease) return fontEntryLabel(true, size);
   if (entry.id == menuIds::fontDecrease) return fontEntryLabel(false, size);
-  return pluginLanguage().wideText(std::string(entry.labelKey));
+  return menuText(std::string(entry.labelKey));
 }
 
 HMENU buildPopup(const std::vector<MenuEntry>& layout) {
@@ -135,7 +136,7 @@ void buildMenus(HWND panel) {
   refreshDockingTitle(panel);
   menus.destroy();
   menus.panel = buildPopup(panelMenuLayout());
-  menus.fontSize = GetSubMenu(menus.panel, 0);
+  menus.fontSize = GetSubMenu(menus.panel, fontSizeMenuPosition());
   menus.file = buildPopup(fileMenuLayout());
   menus.folder = buildPopup(folderMenuLayout());
   relabelPluginMenu();
@@ -191,15 +192,24 @@ INT_PTR onPanelContextMenu(HWND panel, WPARAM wParam, LPARAM lParam) {
               fontEntryLabel(true, size).c_str());
   ModifyMenuW(menus.fontSize, 1, MF_BYPOSITION | MF_STRING, menuIds::fontDecrease,
               fontEntryLabel(false, size).c_str());
+  setHistoryMenuStates(menus.panel);
   showMenu(menus.panel, panel, screen);
   return TRUE;
 }
 
 INT_PTR onPanelCommand(HWND panel, WPARAM wParam, LPARAM) {
   HWND tree = panelTreeView();
+  const int id = LOWORD(wParam);
+  // The panel menu's own commands need no selection: an empty tree has none.
+  switch (menuActionOf(id)) {
+    case MenuAction::undo: stepTreeHistory(false); return TRUE;
+    case MenuAction::redo: stepTreeHistory(true); return TRUE;
+    case MenuAction::expandAll: expandAllFolders(true); return TRUE;
+    case MenuAction::collapseAll: expandAllFolders(false); return TRUE;
+    default: break;
+  }
   const auto selected = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
   if (selected == nullptr) return FALSE;
-  const int id = LOWORD(wParam);
   switch (menuActionOf(id)) {
     case MenuAction::growFont: increaseFont(); return FALSE;
     case MenuAction::shrinkFont: decreaseFont(); return FALSE;
@@ -209,6 +219,13 @@ INT_PTR onPanelCommand(HWND panel, WPARAM wParam, LPARAM) {
       }
       return TRUE;
     case MenuAction::folderCommand: return onFolderCommand(panel, id);
+    case MenuAction::closeAllInFolder: closeAllInItemFolder(tree, selected); return TRUE;
+    case MenuAction::saveAllInFolder: saveAllInItemFolder(tree, selected); return TRUE;
+    case MenuAction::sortByName: sortItemFolder(tree, selected); return TRUE;
+    case MenuAction::undo:
+    case MenuAction::redo:
+    case MenuAction::expandAll:
+    case MenuAction::collapseAll: return TRUE;  // taken above
     case MenuAction::forward: forwardCommand(selected, id); return TRUE;
     case MenuAction::toggleReadOnly: toggleReadOnly(selected); return TRUE;
     case MenuAction::moveToOtherView: return moveToOtherView(selected);

@@ -9,6 +9,7 @@
 #include "host/win32/npp_interface.h"
 #include "host/win32/text.h"
 #include "model/folder_commands.h"
+#include "model/tree_history.h"
 #include "panel/win32/tree_items.h"
 #include "resources/resource_ids.h"
 #include "storage/storage.h"
@@ -43,15 +44,6 @@ VBase* nodeOfContext() {
   return nullptr;
 }
 
-void setItemText(HWND tree, HTREEITEM item, const std::string& name) {
-  std::wstring label = itemLabel(name);
-  TVITEMW update{};
-  update.mask = TVIF_TEXT;
-  update.hItem = item;
-  update.pszText = label.data();
-  SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&update));
-}
-
 BOOL onInitDialog(HWND dialog) {
   recordLayout(renameLayout, dialog);
   DialogPlacement& placement = renameDialogPlacement();
@@ -81,6 +73,9 @@ void onOk(HWND dialog) {
     return;  // the dialog stays open for another try
   }
   if (VBase* node = nodeOfContext()) {
+    if (dynamic_cast<Coffer*>(node) != nullptr && node->name != name) {
+      treeHistory().record(captureShape(vData.rootCoffer));
+    }
     node->name = name;
     setItemText(renameContext.tree, renameContext.item, name);
     if (dynamic_cast<Coffer*>(node) != nullptr) saveTree();

@@ -170,6 +170,15 @@ void populateTree(bool dark) {
   InvalidateRect(tree, nullptr, TRUE);
 }
 
+void setItemText(HWND tree, HTREEITEM item, const std::string& name) {
+  std::wstring label = itemLabel(name);
+  TVITEMW update{};
+  update.mask = TVIF_TEXT;
+  update.hItem = item;
+  update.pszText = label.data();
+  SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&update));
+}
+
 HTREEITEM insertFileItem(VFile& file, HWND tree, HTREEITEM parent, bool dark, HTREEITEM after) {
   if (!file.name.empty() && file.name.find('\\') != std::string::npos) {
     debugLog("Invalid file name: [{}]", file.name);

@@ -56,6 +56,9 @@ void populateTree(bool dark);
 // TVI_LAST), stores it in file.treeItem, and selects it when the file is active.
 HTREEITEM insertFileItem(VFile& file, HWND tree, HTREEITEM parent, bool dark, HTREEITEM after);
 
+// Gives an item the label of this name, as itemLabel makes it.
+void setItemText(HWND tree, HTREEITEM item, const std::string& name);
+
 // Inserts the folder's item and the items of its subtree, advancing *counter past the orders
 // the subtree covers. Gives the folder's item.
 HTREEITEM insertFolderItems(Coffer& folder, HWND tree, HTREEITEM parent, std::int32_t* counter,
