@@ -59,8 +59,7 @@ void onFileClosed(Buffer buffer) {
   if (!vData.pluginReady || shuttingDown) return;
   const LRESULT position = sendToHost(npp::NPPM_GETPOSFROMBUFFERID, buffer, 0);
   if (position == -1) {
-    removeClosedFile(buffer, 0);
-    removeClosedFile(buffer, 1);
+    closeDocument(buffer);
   } else {
     resolveViewChange(buffer);
   }

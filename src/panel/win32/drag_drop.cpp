@@ -12,6 +12,7 @@
 #include "host/win32/host_context.h"
 #include "model/integrity.h"
 #include "panel/win32/drag_state.h"
+#include "panel/win32/panel.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
 #include "storage/storage.h"
@@ -140,6 +141,11 @@ void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t fro
       throw;
     }
   }
+  checkAfterMove(before, from, to);
+  if (save) saveTree();
+}
+
+void checkAfterMove(const Coffer& before, std::int32_t from, std::int32_t to) {
   sortTree(vData.rootCoffer);
   // The check only sorts lists that are sorted already, so the tree after it is the tree after
   // the move; with thousands of entries the copy is made only for a report.
@@ -150,7 +156,16 @@ void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t fro
     openCorruptionReport(before, after, from, to);
     fixRootCofferJSON();
   }
-  if (save) saveTree();
+}
+
+void runPanelMove(const std::function<MovePlan()>& move, std::int32_t from, std::int32_t to) {
+  HWND panel = treePanel.window;
+  if (panel == nullptr || treePanel.tree == nullptr) {
+    move();
+    saveTree();
+    return;
+  }
+  runMove(panel, move, from, to, true);
 }
 
 INT_PTR dropDraggedItem(HWND panel) {

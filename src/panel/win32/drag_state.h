@@ -70,6 +70,11 @@ INT_PTR dropDraggedItem(HWND panel);
 void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t from,
              std::int32_t to, bool save);
 
+// What follows every move of the model, a drop's or another: the lists sorted, then the check;
+// a broken tree is reported (with before, the tree as it was before the move, and from/to) and
+// repaired. Saves nothing.
+void checkAfterMove(const Coffer& before, std::int32_t from, std::int32_t to);
+
 // Alt+Up and Alt+Down on the tree view's selection.
 void moveSelectionAmongSiblings(HWND panel, bool down);
 
