@@ -42,6 +42,17 @@ void eraseFolder(Coffer& holder, const Coffer* folder) {
       std::find_if(folders.begin(), folders.end(), [folder](const Coffer& f) { return &f == folder; }));
 }
 
+// The direct child of parent with the largest order below order, if any.
+const VBase* siblingBefore(const Coffer& parent, std::int32_t order) {
+  const VBase* best = nullptr;
+  auto consider = [&](const VBase& node) {
+    if (node.order < order && (best == nullptr || node.order > best->order)) best = &node;
+  };
+  for (const VFile& file : parent.fileList) consider(file);
+  for (const Coffer& sub : parent.folderList) consider(sub);
+  return best;
+}
+
 void placeAfterSibling(MovePlan& plan, const Coffer& parent) {
   plan.parentIsRoot = &parent == &root();
   plan.parentOrder = parent.order;
@@ -63,16 +74,6 @@ Coffer& refindFolder(bool isRoot, std::int32_t order) {
 }
 
 }  // namespace
-
-const VBase* siblingBefore(const Coffer& parent, std::int32_t order) {
-  const VBase* best = nullptr;
-  auto consider = [&](const VBase& node) {
-    if (node.order < order && (best == nullptr || node.order > best->order)) best = &node;
-  };
-  for (const VFile& file : parent.fileList) consider(file);
-  for (const Coffer& sub : parent.folderList) consider(sub);
-  return best;
-}
 
 bool insideSubtree(const Coffer& folder, std::int32_t order) {
   return order >= folder.order && order < folder.order + countNodes(folder);

@@ -45,10 +45,6 @@ MovePlan moveFileIntoFolder(std::int32_t fileOrder, std::int32_t folderOrder);
 // the target lies inside the moved folder. Throws StaleOrderError as above.
 MovePlan moveFolderIntoFolder(std::int32_t from, std::int32_t folderOrder);
 
-// The direct child of parent with the largest order below order, if any: the node in front of
-// the one with that order.
-const VBase* siblingBefore(const Coffer& parent, std::int32_t order);
-
 // Whether the node with order lies inside the folder's subtree (the folder itself included).
 bool insideSubtree(const Coffer& folder, std::int32_t order);
 

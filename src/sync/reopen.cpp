@@ -1,5 +1,6 @@
 #include "sync/reopen.h"
 
+#include "model/folder_commands.h"
 #include "sync/names.h"
 #include "sync/places_file.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 // The folders from folder's children down to the one whose own list holds file, found by
 // identity (two nodes of a damaged tree may share an order).
-bool chainTo(Coffer& folder, const VFile* file, std::vector<const Coffer*>& chain) {
+bool chainTo(Coffer& folder, const VFile* file, std::vector<Coffer*>& chain) {
   for (const VFile& candidate : folder.fileList) {
     if (&candidate == file) return true;
   }
@@ -59,12 +60,12 @@ bool isSavedDocument(const VFile& entry) {
 }
 
 std::optional<RememberedPlace> placeOfEntry(Coffer& root, const VFile& entry) {
-  std::vector<const Coffer*> chain;
+  std::vector<Coffer*> chain;
   if (!chainTo(root, &entry, chain) || chain.empty()) return std::nullopt;
   RememberedPlace place;
   place.path = entry.path;
   for (const Coffer* folder : chain) place.folders.push_back(folder->name);
-  if (const VBase* before = siblingBefore(*chain.back(), entry.order)) place.after = before->name;
+  if (const VBase* before = previousSibling(*chain.back(), entry.order)) place.after = before->name;
   return place;
 }
 
