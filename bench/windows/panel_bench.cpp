@@ -1,8 +1,9 @@
-// quorvel_panel_bench.exe: how long the panel takes to appear, a document to open and close, and
-// a drop of a document and of a 100-node folder onto a folder (drag start, feedback, move,
-// check and save), one undo and one redo of the folder drop with Ctrl+Z and Ctrl+Y in the tree
-// (the old shape applied, the moved items built again, check and save) and the undo of a file
-// drop, with 1,000 and 10,000 documents, through the editor stand-in with
+// quorvel_panel_bench.exe: how long the panel takes to appear, a document to open and close, a
+// document closed from a folder to open again (back into its folder: the first folder and one
+// near the end), a drop of a document and of a 100-node folder onto a folder (drag start,
+// feedback, move, check and save), one undo and one redo of the folder drop with Ctrl+Z and
+// Ctrl+Y in the tree (the old shape applied, the moved items built again, check and save) and
+// the undo of a file drop, with 1,000 and 10,000 documents, through the editor stand-in with
 // Quorvel.dll loaded.
 //
 //   quorvel_panel_bench.exe [--runs N] [--documents N]
@@ -48,7 +49,8 @@ double nowMs() {
 }
 
 struct Figures {
-  std::vector<double> create, open, close, fileDrop, folderDrop, undo, redo, fileUndo;
+  std::vector<double> create, open, close, closeFirst, reopenFirst, closeLast, reopenLast, fileDrop,
+      folderDrop, undo, redo, fileUndo;
 };
 
 void report(const char* what, int documents, std::vector<double> ms) {
@@ -111,6 +113,29 @@ void runOnce(int documents, int openCloseRounds, int dropRounds, Figures& figure
     start = nowMs();
     host.close(buffer, mainView);
     figures.close.push_back(nowMs() - start);
+  }
+  host.pumpMessages();
+
+  // A document closed from the middle of a folder and opened again: it goes back after its
+  // neighbour. In the first folder nearly every other entry is renumbered; in the last but one
+  // (its last document), few.
+  // The close renumbers the same entries as the reopen, the other way.
+  const struct {
+    int document;
+    std::vector<double>* close;
+    std::vector<double>* reopen;
+  } reopened[] = {{documentsPerFolder / 2, &figures.closeFirst, &figures.reopenFirst},
+                  {std::max(1, documents - 2), &figures.closeLast, &figures.reopenLast}};
+  for (const auto& which : reopened) {
+    const std::wstring& path = paths[static_cast<std::size_t>(which.document)];
+    for (int round = 0; round < openCloseRounds; ++round) {
+      start = nowMs();
+      host.close(host.findBuffer(path), mainView);
+      which.close->push_back(nowMs() - start);
+      start = nowMs();
+      host.openFile(path, mainView);
+      which.reopen->push_back(nowMs() - start);
+    }
   }
   host.pumpMessages();
 
@@ -192,6 +217,10 @@ int main() {
     report("panel creation", documents, figures.create);
     report("document open", documents, figures.open);
     report("document close", documents, figures.close);
+    report("close, first folder", documents, figures.closeFirst);
+    report("reopen, first folder", documents, figures.reopenFirst);
+    report("close, late folder", documents, figures.closeLast);
+    report("reopen, late folder", documents, figures.reopenLast);
     report("file drop", documents, figures.fileDrop);
     report("100-node folder drop", documents, figures.folderDrop);
     report("undo of the folder drop", documents, figures.undo);

@@ -67,6 +67,7 @@ ConfigSetting<int> fontSize("fontSize", 10, &theConfig.document);
 ConfigSetting<std::string> fontFamily("fontFamily", "Segoe UI", &theConfig.document);
 ConfigSetting<bool> tabSelected("QuorvelTabSelected", false, &theConfig.document);
 ConfigSetting<bool> overrideShortcuts("overrideShortcuts", false, &theConfig.document);
+ConfigSetting<bool> rememberFolders("rememberFolders", true, &theConfig.document);
 FinalTreeSave finalTreeSave;
 SaveFailureNotice saveNotice;
 
@@ -110,6 +111,7 @@ ConfigSetting<int>& fontSizeSetting() { return fontSize; }
 ConfigSetting<std::string>& fontFamilySetting() { return fontFamily; }
 ConfigSetting<bool>& tabSelectedSetting() { return tabSelected; }
 ConfigSetting<bool>& overrideShortcutsSetting() { return overrideShortcuts; }
+ConfigSetting<bool>& rememberFoldersSetting() { return rememberFolders; }
 
 bool readMember(const json& member, int& value) {
   if (member.is_number()) {
@@ -143,6 +145,7 @@ void resetConfiguration() {
   fontFamily.reset();
   tabSelected.reset();
   overrideShortcuts.reset();
+  rememberFolders.reset();
   shortcutOverride = false;
 }
 

@@ -82,6 +82,8 @@ ConfigSetting<int>& fontSizeSetting();           // "fontSize", 10
 ConfigSetting<std::string>& fontFamilySetting(); // "fontFamily", "Segoe UI" (UTF-8)
 ConfigSetting<bool>& tabSelectedSetting();       // "QuorvelTabSelected", false
 ConfigSetting<bool>& overrideShortcutsSetting(); // "overrideShortcuts", false
+// Whether a document closed inside a folder goes back to that folder when it is opened again.
+ConfigSetting<bool>& rememberFoldersSetting();   // "rememberFolders", true
 
 // The tab-navigation override in force; loaded from and saved to "overrideShortcuts".
 extern bool shortcutOverride;

@@ -4,6 +4,7 @@
 #include "model/renumber.h"
 #include "storage/storage.h"
 #include "sync/names.h"
+#include "sync/reopen.h"
 
 namespace quorvel {
 namespace {
@@ -96,15 +97,31 @@ void DocumentSync::syncActiveDocument(BufferId buffer, int view, bool opened) {
       added.session = 0;
       added.isActive = true;
       added.bufferId = buffer;
-      root.fileList.push_back(std::move(added));
-      items_.insertFile(root.fileList.back(), nullptr, nullptr, dark);
-      saveTree();
+      addEntry(std::move(added), opened, dark);
       entry = findFileByBufferIdAndView(root, buffer, currentView_);
     }
   }
   if (entry == nullptr) return;
   currentView_ = entry->view;
   selectEntry(entry->treeItem);
+}
+
+void DocumentSync::addEntry(VFile added, bool opened, bool dark) {
+  Coffer& root = vData.rootCoffer;
+  // Only an opening brings a document back: an activation of one the tree lacks is no reopening.
+  std::optional<RememberedPlace> place;
+  if (opened && mover_ != nullptr) place = takeRememberedPlace(added);
+  root.fileList.push_back(std::move(added));
+  if (place) {
+    const PlaceMove move = placeMoveFor(root, *place, root.fileList.back().order);
+    if (move.possible) {
+      // The move builds the entry's item in its folder; the drop's check and save follow.
+      mover_->runMove([move] { return move.run(); }, move.from, move.to);
+      return;
+    }
+  }
+  items_.insertFile(root.fileList.back(), nullptr, nullptr, dark);
+  saveTree();
 }
 
 void DocumentSync::addTwin(const VFile& existing, bool dark) {
@@ -146,6 +163,16 @@ void DocumentSync::removeClosedFile(BufferId buffer, int view) {
   // An entry without an item has never been on screen; it stays until a merge decides on it.
   if (entry->treeItem == nullptr) return;
   removeEntry(*entry);
+}
+
+void DocumentSync::closeDocument(BufferId buffer) {
+  Coffer& root = vData.rootCoffer;
+  VFile* entry = findFileByBufferIdAndView(root, buffer, 0);
+  if (entry == nullptr || entry->treeItem == nullptr) entry = findFileByBufferIdAndView(root, buffer, 1);
+  // Only an entry that the close removes has a place to leave.
+  if (entry != nullptr && entry->treeItem != nullptr) rememberClosedEntry(root, *entry);
+  removeClosedFile(buffer, 0);
+  removeClosedFile(buffer, 1);
 }
 
 void DocumentSync::removeEntry(VFile& entry) {

@@ -3,10 +3,12 @@
 // supplies the editor's answers and the panel's tree view through the two interfaces below.
 #pragma once
 
+#include "model/moves.h"
 #include "model/tree.h"
 #include "sync/merge.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,12 +87,23 @@ class SyncSelecting {
   bool active_;
 };
 
+// Carries out a move of the model as a drop does: the tree view follows it, then the integrity
+// check (with its report and repair) and the save.
+class EntryMover {
+ public:
+  virtual ~EntryMover() = default;
+  virtual void runMove(const std::function<MovePlan()>& move, std::int32_t from,
+                       std::int32_t to) = 0;
+};
+
 // Works on vData. currentView and syncSelecting are the process-wide values the panel reads.
+// Without a mover, documents opened again stay at the end of the root.
 class DocumentSync {
  public:
   DocumentSync(EditorDocuments& editor, DocumentItems& items, int& currentView,
-               bool& syncSelecting)
-      : editor_(editor), items_(items), currentView_(currentView), syncSelecting_(syncSelecting) {}
+               bool& syncSelecting, EntryMover* mover = nullptr)
+      : editor_(editor), items_(items), currentView_(currentView), syncSelecting_(syncSelecting),
+        mover_(mover) {}
 
   // Adds the buffer at the end of the root when the tree lacks it, makes the twin entry of a
   // document just cloned into view, and selects the document's entry. Buffer 0: the current one.
@@ -99,6 +112,9 @@ class DocumentSync {
   void syncActiveDocument(BufferId buffer, int view, bool opened = false);
   // Removes the entry of the buffer in view, closing its order gap.
   void removeClosedFile(BufferId buffer, int view);
+  // The buffer is open in no view any more: its place is remembered (or forgotten) by the entry
+  // of the main view, else of the second, then both entries go.
+  void closeDocument(BufferId buffer);
   // Follows the editor's new path of the buffer (its first entry only).
   void renameFile(BufferId buffer);
   // A close for a buffer that still lives in a view: removes or turns over one view entry.
@@ -126,11 +142,15 @@ class DocumentSync {
   void removeEntry(VFile& entry);
   BufferId documentShownIn(int view);
   void addTwin(const VFile& existing, bool dark);
+  // Adds the entry of a document the tree lacks at the end of the root, or back in the folder
+  // it was closed in.
+  void addEntry(VFile added, bool opened, bool dark);
 
   EditorDocuments& editor_;
   DocumentItems& items_;
   int& currentView_;
   bool& syncSelecting_;
+  EntryMover* mover_;
 };
 
 }  // namespace quorvel

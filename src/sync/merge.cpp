@@ -123,7 +123,7 @@ class DocumentPassIndex {
   bool namesIndexed_ = false;
 };
 
-void takeSessionDocuments(std::vector<VFile>& sessionFiles) {
+void takeSessionDocuments(std::vector<VFile>& sessionFiles, std::vector<AddedDocument>* added) {
   Coffer& root = vData.rootCoffer;
   // The index holds pointers into the root's list, so appending must not move it.
   root.fileList.reserve(root.fileList.size() + sessionFiles.size());
@@ -142,6 +142,7 @@ void takeSessionDocuments(std::vector<VFile>& sessionFiles) {
       rootWasEmpty = false;
       root.fileList.push_back(document);
       index.appended(root.fileList.back());
+      if (added != nullptr) added->push_back({document.path, document.view});
       continue;
     }
     VFile* entry = slot.entry;
@@ -185,9 +186,9 @@ void dropEntriesMissingFromSession(const std::vector<VFile>& sessionFiles) {
 
 }  // namespace
 
-void reconcileWithSession(std::vector<VFile>& sessionFiles) {
+void reconcileWithSession(std::vector<VFile>& sessionFiles, std::vector<AddedDocument>* added) {
   matchUntitledEntries(sessionFiles);
-  takeSessionDocuments(sessionFiles);
+  takeSessionDocuments(sessionFiles, added);
   dropEntriesMissingFromSession(sessionFiles);
 }
 

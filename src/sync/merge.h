@@ -10,11 +10,19 @@
 
 namespace quorvel {
 
+// A document a merge appended to the root's own list because the tree had no entry for it.
+struct AddedDocument {
+  std::string path;
+  std::int32_t view = 0;
+};
+
 // Merges the session's documents (readSessionFiles) into vData.rootCoffer: untitled entries
 // are matched by name or removed, session documents are matched by path, then name, or
 // appended to the root (taking their new order in sessionFiles too), and entries the session
 // does not hold are removed, each removal closing its order gap. Nothing is saved or sorted.
-void reconcileWithSession(std::vector<VFile>& sessionFiles);
+// The appended documents go to added when it is given.
+void reconcileWithSession(std::vector<VFile>& sessionFiles,
+                          std::vector<AddedDocument>* added = nullptr);
 
 // One document the editor has open, as it reports it.
 struct OpenDocument {
@@ -37,8 +45,9 @@ void bindOpenDocuments(const std::vector<OpenDocument>& documents);
 // order. Entries take the documents' isActive, and from the session file's document of the same
 // path and view (the editor tells nothing of backups and read-only marks) its backup path,
 // isEdited and isReadOnly. Nothing is saved, sorted or shown. Answers whether an entry was
-// removed or added.
+// removed or added; the documents appended to the root go to added when it is given.
 bool reconcileWithOpenDocuments(const std::vector<OpenDocument>& documents,
-                                const std::vector<VFile>& sessionFiles);
+                                const std::vector<VFile>& sessionFiles,
+                                std::vector<AddedDocument>* added = nullptr);
 
 }  // namespace quorvel

@@ -108,7 +108,7 @@ VFile entryFor(const OpenDocument& document) {
 // Appends the documents that have no entry. Only the root's own list grows, except for the
 // second entry of a clone, so the largest order is kept here instead of searched for each time.
 void addEntries(const std::vector<const OpenDocument*>& missing,
-                const std::vector<OpenDocument>& documents) {
+                const std::vector<OpenDocument>& documents, std::vector<AddedDocument>* added) {
   Coffer& root = vData.rootCoffer;
   std::unordered_set<std::uintptr_t> inMainView;
   for (const OpenDocument& document : documents) {
@@ -125,6 +125,7 @@ void addEntries(const std::vector<const OpenDocument*>& missing,
     if (holder == nullptr) {
       entry.order = orderAfter(largest);
       largest = entry.order;
+      if (added != nullptr) added->push_back({entry.path, entry.view});
       root.fileList.push_back(std::move(entry));
       continue;
     }
@@ -157,10 +158,11 @@ void takeSessionMarks(const std::vector<VFile>& sessionFiles) {
 }  // namespace
 
 bool reconcileWithOpenDocuments(const std::vector<OpenDocument>& documents,
-                                const std::vector<VFile>& sessionFiles) {
+                                const std::vector<VFile>& sessionFiles,
+                                std::vector<AddedDocument>* added) {
   const std::vector<const OpenDocument*> missing = bindEntries(documents);
   const bool removed = dropEntriesOfClosedDocuments(documents);
-  addEntries(missing, documents);
+  addEntries(missing, documents, added);
   takeSessionMarks(sessionFiles);
   return removed || !missing.empty();
 }

@@ -104,6 +104,28 @@ host_language = """<NotepadPlus><Native-Langue name="Deutsch"><Menu><Main>
 shortcuts = ('<NotepadPlus><InternalCommands><Shortcut id="41003" Ctrl="yes" Alt="no" Shift="yes" Key="87"/>'
              '<Shortcut id="41001" Key="0x4E"/><Shortcut id="7" Key="x"/></InternalCommands></NotepadPlus>')
 
+places = crlf("""{
+    "places": [
+        {
+            "after": "b.txt",
+            "folders": [
+                "Work",
+                "Sub"
+            ],
+            "path": "C:\\\\docs\\\\a.txt"
+        },
+        {
+            "folders": [
+                "Work"
+            ],
+            "path": "C:\\\\docs\\\\c.txt"
+        }
+    ]
+}""")
+doubled_places = ('{"places": [{"path": "C:\\\\a.txt", "folders": ["A"]}, {"path": "C:\\\\a.txt", '
+                  '"folders": ["B"], "after": "x"}], "other": [1, {"deep": null}]}')
+wrong_places = '{"places": [{"path": "C:\\\\a.txt", "folders": "Work"}]}'
+
 def joined(*parts):
     return "\n----\n".join(parts)
 
@@ -124,6 +146,7 @@ corpus = {
               "small": joined(broken_tree, small_session, "0*C:\\a.txt\n")},
     "open_merge": {"example": joined(example_tree, session, open_docs),
                    "small": joined(empty_tree, small_session, "0-C:\\a.txt\n1*C:\\a.txt\n0*new 2\n")},
+    "places": {"two_places": places, "doubled_path": doubled_places, "wrong_type": wrong_places},
 }
 
 for target, seeds in corpus.items():

@@ -1,4 +1,4 @@
-// The two built-in language documents: the same 52 keys in the same order, the English texts as
+// The two built-in language documents: the same keys in the same order, the English texts as
 // the plugin shows them, and Turkish texts that keep the shapes the code relies on.
 #include <tinyxml2.h>
 
@@ -81,6 +81,8 @@ const std::vector<std::pair<std::string, std::string>> englishTexts = {
     {"IDD_CORRUPTION_DIALOG", "CORRUPT TREE !!!"},
     {"IDC_ABOUT_DESCRIPTION", aboutDescription},
     {"ID_ABOUT_VERSION", "Version: "},
+    // The Settings dialog's check box for "rememberFolders".
+    {"IDC_SETTINGS_REMEMBER_FOLDERS", "Put reopened documents back into their folders"},
     {"aboutDialog.title", "About Coffer"},
     {"aboutDialog.description", "This plugin manages quorvel in Notepad++."},
     {"aboutDialog.version", "Version {0}"},
@@ -143,17 +145,19 @@ std::vector<std::string> expectedKeys() {
   return keys;
 }
 
-TEST(LanguageResources, BothDocumentsHoldTheSame52KeysInOrder) {
+TEST(LanguageResources, BothDocumentsHoldTheSameKeysInOrder) {
   const Document english = listKeys(localizationFolder + "english.xml");
   const Document turkish = listKeys(localizationFolder + "turkish.xml");
-  ASSERT_EQ(expectedKeys().size(), 52u);
+  ASSERT_EQ(expectedKeys().size(), 53u);
   EXPECT_EQ(english.keys, expectedKeys());
   EXPECT_EQ(turkish.keys, expectedKeys());
   EXPECT_EQ(turkish.sections, english.sections);
-  ASSERT_EQ(english.sections.size(), 52u);
+  ASSERT_EQ(english.sections.size(), 53u);
   EXPECT_EQ(english.sections[37], "Menu");    // MENU_ID_FOLDER_SORT_BY_NAME
   EXPECT_EQ(english.sections[38], "Labels");  // NEW_FOLDER
   EXPECT_EQ(english.sections[48], "Labels");  // ID_ABOUT_VERSION
+  EXPECT_EQ(english.sections[49], "Labels");  // IDC_SETTINGS_REMEMBER_FOLDERS
+  EXPECT_EQ(english.sections[50], "Dialogs");
   EXPECT_EQ(english.rootId, "en");
   EXPECT_EQ(english.rootName, "English");
   EXPECT_EQ(turkish.rootId, "tr");

@@ -60,6 +60,10 @@ class MemoryFiles final : public FileSystem {
   }
   bool moveReplacing(const std::string& from, const std::string& to, std::string& error) override {
     const auto found = files.find(from);
+    if (failMoves) {
+      error = "sharing violation";
+      return false;
+    }
     if (found == files.end()) {
       error = "not found";
       return false;
@@ -99,6 +103,7 @@ class MemoryFiles final : public FileSystem {
   int copyCalls = 0;
   bool failWrites = false;
   bool failCopy = false;
+  bool failMoves = false;  // moveReplacing only; replaceFile does not go through it here
   std::int64_t clock = 100;
 };
 

@@ -60,8 +60,7 @@ void onFileClosed(Buffer buffer) {
   if (position == -1) {
     // The buffer is freed: a document that later gets the same id starts at its save point.
     vData.savePointStates.erase(buffer);
-    removeClosedFile(buffer, 0);
-    removeClosedFile(buffer, 1);
+    closeDocument(buffer);
   } else {
     resolveViewChange(buffer);
   }

@@ -13,6 +13,7 @@
 #include "model/integrity.h"
 #include "model/tree_history.h"
 #include "panel/win32/drag_state.h"
+#include "panel/win32/panel.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
 #include "storage/storage.h"
@@ -140,15 +141,15 @@ void checkAndSaveTree(const Coffer& before, std::int32_t from, std::int32_t to, 
 }
 
 void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t from,
-             std::int32_t to, bool save) {
+             std::int32_t to, bool save, bool userEdit) {
   (void)panel;
   HWND tree = treePanel.tree;
   Coffer before = vData.rootCoffer;
   if (move) {
-    TreeShape shape = captureShape(vData.rootCoffer);
+    TreeShape shape = userEdit ? captureShape(vData.rootCoffer) : TreeShape{};
     try {
       const MovePlan plan = move();
-      if (plan.moved) treeHistory().record(std::move(shape));
+      if (plan.moved && userEdit) treeHistory().record(std::move(shape));
       applyPlan(tree, plan);
     } catch (const std::exception&) {
       // Nothing of a half-done move stays: the model, the items and the stored file agree on
@@ -159,6 +160,17 @@ void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t fro
     }
   }
   checkAndSaveTree(before, from, to, save);
+}
+
+void runPanelMove(const std::function<MovePlan()>& move, std::int32_t from, std::int32_t to) {
+  HWND panel = treePanel.window;
+  if (panel == nullptr || treePanel.tree == nullptr) {
+    move();
+    saveTree();
+    return;
+  }
+  // Putting a reopened document back follows the editor; it is not an edit the user can undo.
+  runMove(panel, move, from, to, true, false);
 }
 
 INT_PTR dropDraggedItem(HWND panel) {

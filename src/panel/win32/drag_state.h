@@ -66,9 +66,10 @@ INT_PTR dropDraggedItem(HWND panel);
 // Runs one move of the model and brings the tree view along: the moved node's item (or item
 // subtree) is built again in its new place, the selection stays where it was, then the check,
 // the report of a broken tree and its repair. A stale order restores the tree taken before and
-// builds the items again, then lets the error reach the user. from/to go to the report.
+// builds the items again, then lets the error reach the user. from/to go to the report; a
+// userEdit becomes a step of the undo history.
 void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t from,
-             std::int32_t to, bool save);
+             std::int32_t to, bool save, bool userEdit = true);
 
 // After any restructuring of the model: the lists sorted, the check, the report of a broken
 // tree (before is the tree as the user had it) and its repair, then the save when asked.

@@ -19,12 +19,15 @@
 #include "lang/win32/languages_win.h"
 #include "model/integrity.h"
 #include "model/tree_history.h"
+#include "panel/win32/drag_state.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
 #include "resources/resource_ids.h"
 #include "settings/config.h"
 #include "storage/storage.h"
 #include "sync/merge.h"
+#include "sync/places_file.h"
+#include "sync/reopen.h"
 #include "sync/session.h"
 #include "sync/win32/document_sync.h"
 
@@ -77,6 +80,8 @@ bool prepareStorage(std::string& configDir) {
   }
   storagePath = toUtf8(folder + storageFileSuffix);
   configDir = toUtf8(config);
+  // Beside the storage file: where closed documents sat.
+  loadPlaces(toUtf8(folder) + "\\" + placesFileName);
   return true;
 }
 
@@ -93,10 +98,20 @@ void abandonPanel() {
   treePanel.hotItem = nullptr;
 }
 
+// Documents the merge had to append that were closed inside a folder go back there, on the
+// sound tree and checked as after a drop. Answers whether one moved.
+bool placeAddedDocumentsChecked(const std::vector<AddedDocument>& added) {
+  if (!anyRememberedPlace(added)) return false;
+  const Coffer before = vData.rootCoffer;
+  if (placeAddedDocuments(added) == 0) return false;
+  checkAndSaveTree(before, -1, -1, false);
+  return true;
+}
+
 // Steps 9 and 10: a broken stored tree is shown to the user as it was stored and as it is now,
 // then repaired; either way the result is saved and bound to the open documents (unless the
 // merge bound them already).
-void checkRepairAndSave(const StoredTree& stored, bool bound) {
+void checkRepairAndSave(const StoredTree& stored, bool bound, const std::vector<AddedDocument>& added) {
   if (checkRootCofferJSON()) {
     checkRootCofferJSON();
     const Coffer before = treeFromDocument(stored.document);
@@ -104,6 +119,7 @@ void checkRepairAndSave(const StoredTree& stored, bool bound) {
     openCorruptionReport(before, after, -1, -1);
     fixRootCofferJSON();
   }
+  placeAddedDocumentsChecked(added);
   saveTree();
   if (!bound) bindBufferIds();
 }
@@ -112,13 +128,13 @@ void checkRepairAndSave(const StoredTree& stored, bool bound) {
 // at the last exit, or never when it keeps none) may not be; the file still tells the backups
 // and read-only marks. Before that, while the editor restores the panel at its start, nothing is
 // open yet and the session file is all there is. Answers whether the entries were bound.
-bool mergeWithEditor(const std::string& configDir) {
+bool mergeWithEditor(const std::string& configDir, std::vector<AddedDocument>& added) {
   vData.sessionFiles = readSessionFiles(configDir);
   if (hostReady) {
-    mergeOpenDocuments();
+    mergeOpenDocuments(&added);
     return true;
   }
-  reconcileWithSession(vData.sessionFiles);
+  reconcileWithSession(vData.sessionFiles, &added);
   return false;
 }
 
@@ -162,10 +178,11 @@ void createPanel() {
   treeHistory().clear();
   vData.rootCoffer = std::move(stored.tree);
   vData.rootCoffer.order = -1;
-  const bool bound = mergeWithEditor(configDir);
+  std::vector<AddedDocument> added;
+  const bool bound = mergeWithEditor(configDir, added);
   sortTree(vData.rootCoffer);
   const bool dark = sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0;
-  checkRepairAndSave(stored, bound);
+  checkRepairAndSave(stored, bound, added);
 
   populateTree(dark);
   // The rows are painted in the editor's colours from the start, not only after the first click.
@@ -206,8 +223,10 @@ void attachTreeView(HWND tree) {
 HWND panelWindow() { return treePanel.window; }
 
 void mergePanelWithEditor() {
-  if (treePanel.tree == nullptr || !mergeOpenDocuments()) return;
+  std::vector<AddedDocument> added;
+  if (treePanel.tree == nullptr || !mergeOpenDocuments(&added)) return;
   sortTree(vData.rootCoffer);
+  placeAddedDocumentsChecked(added);
   rebuildTreeItems(sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0);
   saveTree();
 }

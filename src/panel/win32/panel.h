@@ -6,6 +6,10 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
+#include <functional>
+
+#include "model/moves.h"
 #include "panel/row_look.h"
 
 namespace quorvel {
@@ -21,6 +25,11 @@ HWND panelWindow();
 void mergePanelWithEditor();
 // The panel's tree view, null until the panel has been created.
 HWND panelTreeView();
+
+// Runs a move of the model as a drop runs it: the moved item built again in its place, then the
+// check with its report and repair, then the save. Without a tree view only the model moves and
+// the tree is saved. from/to go to the report.
+void runPanelMove(const std::function<MovePlan()>& move, std::int32_t from, std::int32_t to);
 
 // Sizes the panel after the host window and its tree view to the panel's client area.
 void layoutPanel();

@@ -122,11 +122,20 @@ class PanelItems final : public DocumentItems {
   }
 };
 
+// A document opened again goes back to its folder the way a drop moves it.
+class PanelMover final : public EntryMover {
+ public:
+  void runMove(const std::function<MovePlan()>& move, std::int32_t from, std::int32_t to) override {
+    runPanelMove(move, from, to);
+  }
+};
+
 HostDocuments hostDocuments;
 PanelItems panelItems;
+PanelMover panelMover;
 
 DocumentSync& documentSync() {
-  static DocumentSync sync(hostDocuments, panelItems, currentView, syncSelecting);
+  static DocumentSync sync(hostDocuments, panelItems, currentView, syncSelecting, &panelMover);
   return sync;
 }
 
@@ -138,6 +147,7 @@ void syncActiveDocument(std::uintptr_t buffer, int view, bool opened) {
 void removeClosedFile(std::uintptr_t buffer, int view) {
   documentSync().removeClosedFile(buffer, view);
 }
+void closeDocument(std::uintptr_t buffer) { documentSync().closeDocument(buffer); }
 void resolveViewChange(std::uintptr_t buffer) { documentSync().resolveViewChange(buffer); }
 void renameFile(std::uintptr_t buffer) { documentSync().renameFile(buffer); }
 void onFileSaved(std::uintptr_t buffer) { documentSync().onFileSaved(buffer); }
@@ -152,8 +162,8 @@ void refreshFileItem(std::uintptr_t buffer, int view) {
 }
 
 void bindBufferIds() { bindOpenDocuments(openDocuments(hostDocuments)); }
-bool mergeOpenDocuments() {
-  return reconcileWithOpenDocuments(openDocuments(hostDocuments), vData.sessionFiles);
+bool mergeOpenDocuments(std::vector<AddedDocument>* added) {
+  return reconcileWithOpenDocuments(openDocuments(hostDocuments), vData.sessionFiles, added);
 }
 void dropReplacedEntries(std::uintptr_t opened, int view) {
   documentSync().dropReplacedEntries(opened, view);

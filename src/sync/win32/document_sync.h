@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "sync/merge.h"
 
 namespace quorvel {
 
@@ -11,6 +14,8 @@ namespace quorvel {
 void syncActiveDocument(std::uintptr_t buffer, int view, bool opened = false);
 // Removes the entry of a buffer that has left view.
 void removeClosedFile(std::uintptr_t buffer, int view);
+// The buffer has left every view: its place is remembered, then its entries go.
+void closeDocument(std::uintptr_t buffer);
 // A closed buffer still lives in one view: decides which view entry goes.
 void resolveViewChange(std::uintptr_t buffer);
 // Follows the host's new name of the buffer.
@@ -28,8 +33,8 @@ void refreshFileItem(std::uintptr_t buffer, int view);
 void bindBufferIds();
 // Merges the tree with the documents the host has open now (both views, in tab order), taking
 // backups and read-only marks from vData.sessionFiles. Saves nothing, touches no item; answers
-// whether an entry was removed or added.
-bool mergeOpenDocuments();
+// whether an entry was removed or added. The documents it appended go to added when given.
+bool mergeOpenDocuments(std::vector<AddedDocument>* added = nullptr);
 // After NPPN_FILEOPENED into view: the document it replaced there leaves the tree.
 void dropReplacedEntries(std::uintptr_t opened, int view);
 // After an activation in view: entries of what a hidden other view holds leave the tree.

@@ -16,6 +16,7 @@ void reportEncodings(std::string_view input);
 void integrityRepair(std::string_view input);
 void sessionMerge(std::string_view input);
 void openDocumentsMerge(std::string_view input);
+void placesFile(std::string_view input);
 
 struct Target {
   const char* name;  // the folder name of its corpus and regression cases
@@ -27,6 +28,7 @@ inline constexpr Target allTargets[] = {
     {"config", configurationFile},     {"language", languageDocument},
     {"report", reportEncodings},       {"integrity", integrityRepair},
     {"merge", sessionMerge},           {"open_merge", openDocumentsMerge},
+    {"places", placesFile},
 };
 
 }  // namespace quorvel::fuzz
