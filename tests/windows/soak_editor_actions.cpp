@@ -55,6 +55,14 @@ void SoakTest::editorAction(int roll) {
     closedPaths.erase(closedPaths.begin() + static_cast<std::ptrdiff_t>(at));
     did("reopen " + toUtf8(lastComponent(path)));
     host().openFile(path);
+    model.followOpenDocuments(openEntries());
+    // Closed inside a folder: it goes back there (a place is used once).
+    const auto place = places.find(path);
+    if (place != places.end()) {
+      model.putBack(host().findBuffer(path), place->second);
+      places.erase(place);
+    }
+    return;
   } else if (roll < 22 && open < mostOpenDocuments) {
     did("new file");
     host().newFile();
@@ -64,6 +72,12 @@ void SoakTest::editorAction(int roll) {
     const bool onDisk = doc != nullptr && !doc->untitled;
     const std::wstring path = onDisk ? doc->path : L"";
     did("close " + name(buffer) + " in view " + std::to_string(view));
+    // Its last tab: a document in a folder leaves its place there; one in the root, none.
+    if (onDisk && !host().tabIndex(buffer, 1 - view)) {
+      const std::optional<Place> place = model.placeOf(buffer, view);
+      if (place) places[path] = *place;
+      else places.erase(path);
+    }
     host().close(buffer, view);
     if (onDisk && host().findBuffer(path) == 0) closedPaths.push_back(path);
   } else if (roll < 54) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -72,6 +73,7 @@ class SoakTest : public SyncScenario {
   Model model;
   std::deque<std::string> recent;  // the last actions, for the failure message
   std::vector<std::wstring> closedPaths;
+  std::map<std::wstring, Place> places;  // documents closed inside a folder, by path
   int created = 0;
   int folderNames = 0;
   bool panelShown = true;

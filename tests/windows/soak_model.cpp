@@ -113,6 +113,73 @@ void Model::followOpenDocuments(const std::vector<Entry>& open) {
   }
 }
 
+std::optional<Place> Model::placeOf(std::uintptr_t buffer, int view) const {
+  std::size_t at = nodes.size();
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (!nodes[i].folder && nodes[i].buffer == buffer && nodes[i].view == view) at = i;
+  }
+  if (at == nodes.size() || nodes[at].depth == 0) return std::nullopt;
+  Place place;
+  const int own = nodes[at].depth;
+  // The neighbour: the nearest node before it on its own level, unless its folder comes first.
+  for (std::size_t k = at; k-- > 0;) {
+    if (nodes[k].depth < own) break;
+    if (nodes[k].depth == own) {
+      place.neighbour = nodes[k].name;
+      break;
+    }
+  }
+  // The folders: each first node one level further up, walking back.
+  int depth = own;
+  for (std::size_t k = at; k-- > 0 && depth > 0;) {
+    if (nodes[k].depth < depth) {
+      place.folders.insert(place.folders.begin(), nodes[k].name);
+      depth = nodes[k].depth;
+    }
+  }
+  return place;
+}
+
+void Model::putBack(std::uintptr_t buffer, const Place& place) {
+  std::size_t entry = nodes.size();
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (!nodes[i].folder && nodes[i].buffer == buffer) entry = i;
+  }
+  if (entry == nodes.size()) return;
+  // The folder chain, each level's first folder of that name; the entry itself is at the end
+  // of the root, never inside one of them.
+  std::size_t begin = 0;
+  std::size_t end = nodes.size();
+  int depth = 0;
+  std::size_t folder = nodes.size();
+  for (const std::string& name : place.folders) {
+    folder = nodes.size();
+    for (std::size_t k = begin; k < end; k = subtreeEnd(k)) {
+      if (nodes[k].folder && nodes[k].depth == depth && nodes[k].name == name) {
+        folder = k;
+        break;
+      }
+    }
+    if (folder == nodes.size()) return;
+    begin = folder + 1;
+    end = subtreeEnd(folder);
+    ++depth;
+  }
+  if (!place.neighbour) {
+    if (begin < end) moveInFrontOf(entry, begin);
+    else moveIntoFolder(entry, folder);
+    return;
+  }
+  for (std::size_t k = begin; k < end; k = subtreeEnd(k)) {
+    if (nodes[k].name != *place.neighbour) continue;
+    const std::size_t next = subtreeEnd(k);
+    if (next < end) moveInFrontOf(entry, next);
+    else moveIntoFolder(entry, folder);
+    return;
+  }
+  moveIntoFolder(entry, folder);
+}
+
 std::string Model::describe() const {
   std::string text;
   for (std::size_t i = 0; i < nodes.size(); ++i) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ struct Node {
     return name == other.name && folder == other.folder && view == other.view &&
            depth == other.depth;
   }
+};
+
+// Where a document closed inside a folder sat: the folder names from the root down, and the
+// name of the node in front of it (none when it was the folder's first).
+struct Place {
+  std::vector<std::string> folders;
+  std::optional<std::string> neighbour;
 };
 
 // A document entry the editor's tabs call for: the document, its view and its name there.
@@ -65,6 +73,15 @@ class Model {
   // entry of a document right after the one it has, any other at the end of the root. Every
   // entry takes its document's name (after a rename both entries of a clone show the new one).
   void followOpenDocuments(const std::vector<Entry>& open);
+
+  // ---- Documents closed inside a folder and opened again ----
+  // The place of the document's entry in that view; none when it sits in the root.
+  std::optional<Place> placeOf(std::uintptr_t buffer, int view) const;
+  // The document's entry (just added at the end of the root) goes back to its place: after the
+  // first sibling carrying the neighbour's name, at the folder's start when it was first, at the
+  // folder's end when the neighbour is gone; it stays when a folder of the chain is gone (each
+  // matched by name, the first in order).
+  void putBack(std::uintptr_t buffer, const Place& place);
 
   std::string describe() const;
 
