@@ -1,14 +1,19 @@
-// quorvel_panel_bench.exe: how long the panel takes to appear, a document to open and close, and
-// a drop of a document and of a 100-node folder onto a folder (drag start, feedback, move,
-// check and save), with 1,000 and 10,000 documents, through the editor stand-in with
-// Quorvel.dll loaded.
+// quorvel_panel_bench.exe: how long the panel takes to appear and each user action takes
+// (open, close, activate, rename, save of a document; a drop of a document and of a 100-node
+// folder; a wrap and an unwrap) at 100, 1,000 and 10,000 documents, through the editor stand-in
+// with Quorvel.dll loaded.
 //
 //   quorvel_panel_bench.exe [--runs N] [--documents N]
 //
 // Each size gets a stored tree of folders holding the documents (the second of them, "Big",
-// holding 99, the others 50), a session naming all of them
-// and the editor with all of them open, as after a restart. Prints one line per measurement with
-// the median and the slowest of the runs in milliseconds.
+// holding 99, the others 50; with fewer than 400 documents a quarter of them, Big half of them
+// less one, so that there are three folders), a session naming all of them and the editor with
+// all of them open, as after a restart. A drop is measured twice: the whole gesture (drag start, the mouse
+// moves with their feedback, the button let go) and the drop's own work alone (the button let
+// go: the move, the check and the save), the figure to hold against an open. A change the panel
+// still owes to the storage file is written before each measurement and not counted in it; how
+// long that deferred write takes is measured on its own ("deferred save"). Prints one line per
+// measurement with the median and the slowest of the runs in milliseconds.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -18,11 +23,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "drag.h"
 #include "host.h"
+#include "panel/win32/panel_messages.h"
+#include "resources/resource_ids.h"
 #include "settings_folder.h"
 #include "stored_files.h"
 
@@ -33,6 +41,7 @@ namespace {
 
 constexpr int documentsPerFolder = 50;
 constexpr int bigFolderDocuments = 99;  // 100 nodes with the folder itself
+constexpr int rounds = 3;
 
 double nowMs() {
   static LARGE_INTEGER frequency = [] {
@@ -45,33 +54,83 @@ double nowMs() {
   return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-struct Figures {
-  std::vector<double> create, open, close, fileDrop, folderDrop;
-};
+// The measurements in the order they are printed.
+const char* const measurements[] = {
+    "panel creation", "document open", "document close", "document activate",
+    "document rename", "document save", "file drop gesture", "file drop own work",
+    "folder drop gesture", "folder drop own work", "wrap", "unwrap", "deferred save"};
+
+using Figures = std::map<std::string, std::vector<double>>;
 
 void report(const char* what, int documents, std::vector<double> ms) {
+  if (ms.empty()) return;
   std::sort(ms.begin(), ms.end());
   std::printf("%-22s %6d documents: median %9.2f ms, slowest %9.2f ms (%zu runs)\n", what,
               documents, ms[ms.size() / 2], ms.back(), ms.size());
 }
 
-// One editor start with the panel shown for the first time; then documents opened and closed.
-void runOnce(int documents, int openCloseRounds, int dropRounds, Figures& figures) {
-  SettingsFolder settings;
-  std::vector<std::wstring> paths;
-  paths.reserve(static_cast<std::size_t>(documents));
-  for (int i = 0; i < documents; ++i) {
-    paths.push_back(settings.createDocument(L"docs\\" + std::to_wstring(i / documentsPerFolder) +
-                                            L"\\document " + std::to_wstring(i) + L".txt"));
+class Timed {
+ public:
+  Timed(Figures& figures, const char* what) : figures_(figures), what_(what), start_(nowMs()) {}
+  ~Timed() { figures_[what_].push_back(nowMs() - start_); }
+  Timed(const Timed&) = delete;
+  Timed& operator=(const Timed&) = delete;
+
+ private:
+  Figures& figures_;
+  const char* what_;
+  double start_;
+};
+
+HTREEITEM item(HWND tree, HTREEITEM from, UINT relation) {
+  return reinterpret_cast<HTREEITEM>(
+      SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
+}
+
+HTREEITEM lastChild(HWND tree, HTREEITEM folder) {
+  HTREEITEM last = item(tree, folder, TVGN_CHILD);
+  for (HTREEITEM next = last; next != nullptr; next = item(tree, next, TVGN_NEXT)) last = next;
+  return last;
+}
+
+HTREEITEM childNamed(HWND tree, HTREEITEM folder, const std::wstring& name) {
+  for (HTREEITEM child = item(tree, folder, TVGN_CHILD); child != nullptr;
+       child = item(tree, child, TVGN_NEXT)) {
+    wchar_t text[64] = {};
+    TVITEMW read{};
+    read.mask = TVIF_TEXT;
+    read.hItem = child;
+    read.pszText = text;
+    read.cchTextMax = 64;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
+    if (name == text) return child;
   }
+  return nullptr;
+}
+
+// Writes what the panel owes the storage file, outside of any measurement.
+void settle(Host& host) {
+  host.pumpMessages();
+  SendMessageW(host.panel(), quorvel::panelSaveNowMessage, 0, 0);
+}
+
+void fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::exit(1);
+}
+
+void writeStartingFiles(const SettingsFolder& settings, const std::vector<std::wstring>& paths) {
   // Folder 0 holds the first 50 documents, "Big" the next 99, each further folder the next 50;
   // numbered in pre-order, every other folder expanded, Big collapsed.
+  const int documents = static_cast<int>(paths.size());
+  const int perFolder = std::min(documentsPerFolder, documents / 4);
+  const int inBig = std::min(bigFolderDocuments, documents / 2 - 1);
   json folders = json::array();
   int order = 0;
   int folderIndex = 0;
   for (int first = 0; first < documents;) {
     const bool big = folderIndex == 1;
-    const int size = big ? bigFolderDocuments : documentsPerFolder;
+    const int size = big ? inBig : perFolder;
     json files = json::array();
     const int folderOrder = order++;
     for (int i = first; i < std::min(documents, first + size); ++i) {
@@ -85,6 +144,132 @@ void runOnce(int documents, int openCloseRounds, int dropRounds, Figures& figure
   }
   settings.writeStorageFile(storedRoot(json::array(), folders).dump(4));
   settings.writeSessionFile(sessionXml(std::vector<SessionDocument>(paths.begin(), paths.end())));
+}
+
+void measureDocuments(Host& host, const SettingsFolder& settings,
+                      const std::vector<std::wstring>& paths, Figures& figures) {
+  for (int round = 0; round < rounds; ++round) {
+    const std::wstring path =
+        settings.createDocument(L"extra\\opened " + std::to_wstring(round) + L".txt");
+    settle(host);
+    BufferId buffer = 0;
+    {
+      const Timed timed(figures, "document open");
+      buffer = host.openFile(path, mainView);
+    }
+    settle(host);
+    {
+      const Timed timed(figures, "document close");
+      host.close(buffer, mainView);
+    }
+  }
+  for (int round = 0; round < rounds; ++round) {
+    const BufferId buffer = host.findBuffer(paths[static_cast<std::size_t>(round)]);
+    settle(host);
+    {
+      const Timed timed(figures, "document activate");
+      host.activate(buffer, mainView);
+    }
+    const std::wstring renamed =
+        settings.root() + L"\\docs\\renamed " + std::to_wstring(round) + L".txt";
+    settle(host);
+    {
+      const Timed timed(figures, "document rename");
+      host.rename(buffer, renamed);
+    }
+    host.typeInto(buffer);
+    settle(host);
+    {
+      const Timed timed(figures, "document save");
+      host.save(buffer);
+    }
+    host.typeInto(buffer);
+    host.pumpMessages();
+    const double start = nowMs();
+    SendMessageW(host.panel(), quorvel::panelSaveNowMessage, 0, 0);
+    figures["deferred save"].push_back(nowMs() - start);
+  }
+}
+
+// The last document of the expanded Folder 0 onto the middle of Folder 2, shown right below the
+// collapsed Big; then Big itself onto Folder 2 and back onto Folder 0.
+void measureDrops(Host& host, Figures& figures) {
+  HWND tree = GetDlgItem(host.panel(), IDC_TREE_VIEW);
+  const HTREEITEM folder0 = item(tree, nullptr, TVGN_ROOT);
+  const HTREEITEM big = item(tree, folder0, TVGN_NEXT);
+  const HTREEITEM folder2 = item(tree, big, TVGN_NEXT);
+  const auto showBoth = [tree](HTREEITEM a, HTREEITEM b) {
+    SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(a));
+    SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(b));
+  };
+  for (int round = 0; round < rounds; ++round) {
+    HTREEITEM last = lastChild(tree, folder0);
+    showBoth(folder2, last);
+    settle(host);
+    {
+      const Timed timed(figures, "file drop gesture");
+      dragAndDrop(tree, last, folder2, Spot::middle);
+    }
+    last = lastChild(tree, folder0);
+    showBoth(folder2, last);
+    settle(host);
+    if (!pressAndStartDrag(tree, last)) fail("no drag started");
+    moveOnto(tree, folder2, Spot::middle);
+    {
+      const Timed timed(figures, "file drop own work");
+      release(tree);
+    }
+  }
+  showBoth(folder2, big);
+  settle(host);
+  {
+    const Timed timed(figures, "folder drop gesture");
+    dragAndDrop(tree, big, folder2, Spot::middle);
+  }
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(folder2));
+  const HTREEITEM moved = childNamed(tree, folder2, L"Big");
+  if (moved == nullptr) fail("the folder did not reach its target");
+  showBoth(folder0, moved);
+  settle(host);
+  if (!pressAndStartDrag(tree, moved)) fail("no drag of the folder started");
+  moveOnto(tree, folder0, Spot::middle);
+  {
+    const Timed timed(figures, "folder drop own work");
+    release(tree);
+  }
+  if (childNamed(tree, folder0, L"Big") == nullptr) fail("the folder did not come back");
+}
+
+void measureFolderCommands(Host& host, Figures& figures) {
+  HWND panel = host.panel();
+  HWND tree = GetDlgItem(panel, IDC_TREE_VIEW);
+  for (int round = 0; round < rounds; ++round) {
+    const HTREEITEM file = item(tree, item(tree, nullptr, TVGN_ROOT), TVGN_CHILD);
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(file));
+    settle(host);
+    {
+      const Timed timed(figures, "wrap");
+      SendMessageW(panel, WM_COMMAND, IDM_FILE_WRAP_IN_FOLDER, 0);
+    }
+    settle(host);
+    {
+      // The new folder is the selected item.
+      const Timed timed(figures, "unwrap");
+      SendMessageW(panel, WM_COMMAND, IDM_FOLDER_UNWRAP, 0);
+    }
+  }
+}
+
+// One editor start with the panel shown for the first time; then the actions.
+void runOnce(int documents, Figures& figures) {
+  SettingsFolder settings;
+  std::vector<std::wstring> paths;
+  paths.reserve(static_cast<std::size_t>(documents));
+  for (int i = 0; i < documents; ++i) {
+    paths.push_back(settings.createDocument(L"docs\\" + std::to_wstring(i / documentsPerFolder) +
+                                            L"\\document " + std::to_wstring(i) + L".txt"));
+  }
+  writeStartingFiles(settings, paths);
 
   Host host(settings);
   for (const std::wstring& path : paths) host.addDocument(path, mainView);
@@ -92,62 +277,22 @@ void runOnce(int documents, int openCloseRounds, int dropRounds, Figures& figure
     std::fprintf(stderr, "cannot load the plugin: %s\n", host.loadError().c_str());
     std::exit(1);
   }
-  double start = nowMs();
-  host.runCommand(0);
-  figures.create.push_back(nowMs() - start);
-  if (host.panel() == nullptr) {
-    std::fprintf(stderr, "the panel was not created\n");
-    std::exit(1);
+  {
+    const Timed timed(figures, "panel creation");
+    host.runCommand(0);
   }
-
-  for (int round = 0; round < openCloseRounds; ++round) {
-    const std::wstring path =
-        settings.createDocument(L"extra\\opened " + std::to_wstring(round) + L".txt");
-    start = nowMs();
-    const BufferId buffer = host.openFile(path, mainView);
-    figures.open.push_back(nowMs() - start);
-    start = nowMs();
-    host.close(buffer, mainView);
-    figures.close.push_back(nowMs() - start);
-  }
-  host.pumpMessages();
-
-  // The last document of the expanded Folder 0 onto the middle of Folder 2, shown right below
-  // the collapsed Big; then Big itself onto Folder 2.
-  HWND tree = GetDlgItem(host.panel(), 1023);
-  const auto item = [tree](HTREEITEM from, UINT relation) {
-    return reinterpret_cast<HTREEITEM>(
-        SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
-  };
-  const HTREEITEM folder0 = item(nullptr, TVGN_ROOT);
-  const HTREEITEM big = item(folder0, TVGN_NEXT);
-  const HTREEITEM folder2 = item(big, TVGN_NEXT);
-  for (int round = 0; round < dropRounds; ++round) {
-    HTREEITEM last = item(folder0, TVGN_CHILD);
-    for (HTREEITEM next = last; next != nullptr; next = item(next, TVGN_NEXT)) last = next;
-    SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(folder2));
-    SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(last));
-    start = nowMs();
-    dragAndDrop(tree, last, folder2, Spot::middle);
-    figures.fileDrop.push_back(nowMs() - start);
-  }
-  SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(folder2));
-  SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(big));
-  start = nowMs();
-  dragAndDrop(tree, big, folder2, Spot::middle);
-  figures.folderDrop.push_back(nowMs() - start);
-  if (item(folder2, TVGN_CHILD) == nullptr) {
-    std::fprintf(stderr, "the drops did not reach the folder\n");
-    std::exit(1);
-  }
-  host.pumpMessages();
+  if (host.panel() == nullptr) fail("the panel was not created");
+  measureDocuments(host, settings, paths, figures);
+  measureDrops(host, figures);
+  measureFolderCommands(host, figures);
+  settle(host);
 }
 
 }  // namespace
 
 int main() {
   int runs = 3;
-  std::vector<int> sizes = {1000, 10000};
+  std::vector<int> sizes = {100, 1000, 10000};
   int count = 0;
   LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
   for (int i = 1; i + 1 < count; ++i) {
@@ -158,12 +303,8 @@ int main() {
 
   for (int documents : sizes) {
     Figures figures;
-    for (int run = 0; run < runs; ++run) runOnce(documents, 5, 3, figures);
-    report("panel creation", documents, figures.create);
-    report("document open", documents, figures.open);
-    report("document close", documents, figures.close);
-    report("file drop", documents, figures.fileDrop);
-    report("100-node folder drop", documents, figures.folderDrop);
+    for (int run = 0; run < runs; ++run) runOnce(documents, figures);
+    for (const char* what : measurements) report(what, documents, figures[what]);
     std::fflush(stdout);
   }
   return 0;

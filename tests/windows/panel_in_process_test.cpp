@@ -411,7 +411,7 @@ TEST_F(PanelWalkTest, AWrapThatFindsItsOrdersStaleLeavesEverythingAsBefore) {
             {{paths[0]}, {paths[1]}, {paths[2]}});
   HWND tree = panelTreeView();
   const std::vector<std::string> itemsBefore = outline(shownItems(tree));
-  const std::string storedBefore = settings().readFile(settings().storageFile());
+  const std::string storedBefore = storedText();
   const std::vector<std::string> modelBefore = [] {
     std::vector<std::string> lines;
     for (VBase* node : allNodesSorted(vData.rootCoffer)) {
@@ -430,7 +430,7 @@ TEST_F(PanelWalkTest, AWrapThatFindsItsOrdersStaleLeavesEverythingAsBefore) {
   EXPECT_EQ(dialogs().messageBoxes()[0].text, L"Bad optional access");
   EXPECT_EQ(dialogs().messageBoxes()[0].caption, L"Quorvel \u2013 Error");
   EXPECT_EQ(outline(shownItems(tree)), itemsBefore);
-  EXPECT_EQ(settings().readFile(settings().storageFile()), storedBefore);
+  EXPECT_EQ(storedText(), storedBefore);
   std::vector<std::string> modelAfter;
   for (VBase* node : allNodesSorted(vData.rootCoffer)) {
     modelAfter.push_back(node->name + " #" + std::to_string(node->order));

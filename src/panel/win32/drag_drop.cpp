@@ -144,6 +144,9 @@ void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t fro
   // The check only sorts lists that are sorted already, so the tree after it is the tree after
   // the move; with thousands of entries the copy is made only for a report.
   if (checkRootCofferJSON()) {
+    // The report is modal and the run may end while it shows: the changes before this one are
+    // written first (the tree as it was before the move, never the damaged one).
+    writeOwedTree(before);
     const Coffer after = vData.rootCoffer;
     checkRootCofferJSON();
     debugLog("Root is corrupted!!!!!!!!!!!!");

@@ -85,12 +85,6 @@ class PanelItems final : public DocumentItems {
     }
   }
 
-  TreeItem findItemByOrder(std::int32_t order) override {
-    HWND tree = panelTreeView();
-    if (tree == nullptr) return nullptr;
-    return toTreeItem(quorvel::findItemByOrder(tree, TVI_ROOT, order));
-  }
-
   void setItemText(TreeItem item, const std::string& text) override {
     std::wstring shown = itemLabel(text);
     TVITEMW update{};
