@@ -192,7 +192,7 @@ void measureDocuments(Host& host, const SettingsFolder& settings,
 }
 
 // The last document of the expanded Folder 0 onto the middle of Folder 2, shown right below the
-// collapsed Big; then Big itself onto Folder 2 and back onto Folder 0.
+// collapsed Big; then Big itself onto Folder 2, and from there onto Folder 3, right below it.
 void measureDrops(Host& host, Figures& figures) {
   HWND tree = GetDlgItem(host.panel(), IDC_TREE_VIEW);
   const HTREEITEM folder0 = item(tree, nullptr, TVGN_ROOT);
@@ -220,6 +220,8 @@ void measureDrops(Host& host, Figures& figures) {
       release(tree);
     }
   }
+  // Folder 0 closed, so that it and the folders below it fit on the screen together.
+  SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(folder0));
   showBoth(folder2, big);
   settle(host);
   {
@@ -228,16 +230,17 @@ void measureDrops(Host& host, Figures& figures) {
   }
   SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(folder2));
   const HTREEITEM moved = childNamed(tree, folder2, L"Big");
-  if (moved == nullptr) fail("the folder did not reach its target");
-  showBoth(folder0, moved);
+  const HTREEITEM folder3 = item(tree, folder2, TVGN_NEXT);
+  if (moved == nullptr || folder3 == nullptr) fail("the folder did not reach its target");
+  showBoth(folder3, moved);
   settle(host);
   if (!pressAndStartDrag(tree, moved)) fail("no drag of the folder started");
-  moveOnto(tree, folder0, Spot::middle);
+  moveOnto(tree, folder3, Spot::middle);
   {
     const Timed timed(figures, "folder drop own work");
     release(tree);
   }
-  if (childNamed(tree, folder0, L"Big") == nullptr) fail("the folder did not come back");
+  if (childNamed(tree, folder3, L"Big") == nullptr) fail("the folder did not reach Folder 3");
 }
 
 void measureFolderCommands(Host& host, Figures& figures) {

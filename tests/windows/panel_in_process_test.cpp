@@ -196,15 +196,15 @@ TEST_F(PanelToggleTest, CloseButtonRecordsThePanelAsNotShowing) {
 }
 
 // The panel's procedures reach the system through the fault guard only, the tree view's through
-// its subclass; the image list is the panel's and goes with the tree view's window.
+// the guarded procedure in front of its own; the image list is the panel's and goes with the tree
+// view's window.
 TEST_F(PanelToggleTest, ProceduresAreGuardedAndTheImagesGoWithTheWindow) {
   showPanel(storedRoot(json::array()), {});
   HWND tree = panelTreeView();
   EXPECT_EQ(GetWindowLongPtrW(panelWindow(), DWLP_DLGPROC),
             reinterpret_cast<LONG_PTR>(&guardedDialogProc<panelDialogProc>));
-  // Only a subclass that is there can be taken off.
-  EXPECT_TRUE(removeGuardedSubclass<treeSubclassProc>(tree, treeSubclassId));
-  EXPECT_TRUE(addGuardedSubclass<treeSubclassProc>(tree, treeSubclassId));
+  EXPECT_TRUE((guardedProcIsInFront<treeWindowProc, treeOwnProc>(tree)));
+  EXPECT_EQ(treeOwnProc(), reinterpret_cast<WNDPROC>(GetClassLongPtrW(tree, GCLP_WNDPROC)));
   const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
   ASSERT_NE(images, nullptr);
   EXPECT_EQ(images, treePanel.images.get());

@@ -33,23 +33,6 @@ bool isWithin(HWND tree, HTREEITEM item, HTREEITEM ancestor) {
   return false;
 }
 
-// The tree view does not repaint or lay out its items while one is taken away and put back: with
-// thousands of items each insertion above the last one would otherwise cost a pass over all of
-// them. The visible rows are painted once afterwards, also when the move fails half-way.
-class RedrawPause {
- public:
-  explicit RedrawPause(HWND tree) : tree_(tree) { SendMessageW(tree_, WM_SETREDRAW, FALSE, 0); }
-  ~RedrawPause() {
-    SendMessageW(tree_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(tree_, nullptr, TRUE);
-  }
-  RedrawPause(const RedrawPause&) = delete;
-  RedrawPause& operator=(const RedrawPause&) = delete;
-
- private:
-  HWND tree_;
-};
-
 // Selection changes the tree view makes on its own open no document meanwhile; the flag comes
 // back also when the move fails half-way.
 class QuietSelection {
@@ -80,7 +63,6 @@ void applyPlan(HWND tree, const MovePlan& plan) {
   const bool caretMoves = caret != nullptr && old != nullptr && isWithin(tree, caret, old);
   // The old items still carry the old orders: the moved copy was cut off from them.
   const std::int32_t caretOffset = caretMoves ? itemOrder(caret) - itemOrder(old) : 0;
-  RedrawPause pause(tree);
   if (old != nullptr) SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(old));
 
   HTREEITEM parent = TVI_ROOT;
@@ -130,6 +112,8 @@ void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t fro
   HWND tree = treePanel.tree;
   Coffer before = vData.rootCoffer;
   if (move) {
+    // Also while the model renumbers, which gives every item between the two places new data.
+    const RedrawPause pause(tree);
     try {
       applyPlan(tree, move());
     } catch (const std::exception&) {

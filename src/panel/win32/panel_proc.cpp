@@ -28,6 +28,8 @@
 namespace quorvel {
 namespace {
 
+WNDPROC treeProcBehind = nullptr;
+
 constexpr int itemHeight = 20;
 constexpr int itemIndent = 18;
 
@@ -60,7 +62,7 @@ void onTreeMouseMove(HWND tree, LPARAM lParam) {
 INT_PTR onInitDialog(HWND panel) {
   HWND tree = GetDlgItem(panel, IDC_TREE_VIEW);
   treePanel.tree = tree;
-  addGuardedSubclass<treeSubclassProc>(tree, treeSubclassId);
+  treeProcBehind = putGuardedProcInFront<treeWindowProc, treeOwnProc>(tree);
   SetWindowTheme(tree, L"", L"");
   buildMenus(panel);
   treePanel.images.reset(createItemImages(tree));
@@ -215,8 +217,9 @@ INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
   }
 }
 
-LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                  DWORD_PTR) {
+WNDPROC treeOwnProc() { return treeProcBehind; }
+
+LRESULT CALLBACK treeWindowProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT keyResult = 0;
   if (onTreeDragKey(tree, message, wParam, lParam, keyResult)) return keyResult;
   switch (message) {
@@ -243,9 +246,12 @@ LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM
     }
     case WM_NCDESTROY: {
       // The editor took the window down (at unload): nothing may reach it any more.
-      removeGuardedSubclass<treeSubclassProc>(tree, treeSubclassId);
+      const WNDPROC own = treeProcBehind;
+      // Only while ours is the front one: a subclass put in front of it later goes with the
+      // window and must not be cut off.
+      if (guardedProcIsInFront<treeWindowProc, treeOwnProc>(tree)) restoreWindowProc(tree, own);
       treePanel.hotItem = nullptr;
-      const LRESULT result = DefSubclassProc(tree, message, wParam, lParam);
+      const LRESULT result = CallWindowProcW(own, tree, message, wParam, lParam);
       if (treePanel.tree == tree) {
         attachTreeView(nullptr);
         treePanel.tree = nullptr;
@@ -258,7 +264,7 @@ LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM
     }
     default: break;
   }
-  return DefSubclassProc(tree, message, wParam, lParam);
+  return CallWindowProcW(treeProcBehind, tree, message, wParam, lParam);
 }
 
 void applyEditorColours() {
