@@ -203,7 +203,7 @@ TEST_F(PanelToggleTest, ProceduresAreGuardedAndTheImagesGoWithTheWindow) {
   HWND tree = panelTreeView();
   EXPECT_EQ(GetWindowLongPtrW(panelWindow(), DWLP_DLGPROC),
             reinterpret_cast<LONG_PTR>(&guardedDialogProc<panelDialogProc>));
-  EXPECT_TRUE((guardedProcIsInFront<treeWindowProc, treeOwnProc>(tree)));
+  EXPECT_TRUE((guardedProcIsInFront<treeSubclassProc, treeOwnProc>(tree)));
   EXPECT_EQ(treeOwnProc(), reinterpret_cast<WNDPROC>(GetClassLongPtrW(tree, GCLP_WNDPROC)));
   const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
   ASSERT_NE(images, nullptr);

@@ -33,8 +33,8 @@ INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
 // commands swallowed. Put in front rather than added as a subclass of the common controls: every
 // message to a subclassed window looks its subclasses up again, which under Wine is a round trip
 // to the server, and the tree view gets thousands of messages.
-LRESULT CALLBACK treeWindowProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam);
-// The tree view's own procedure, behind treeWindowProc.
+LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam);
+// The tree view's own procedure, behind treeSubclassProc.
 WNDPROC treeOwnProc();
 
 // Writes the localised "IDM_PLUGIN_TITLE" into the registered title buffer and tells the host.

@@ -62,7 +62,7 @@ void onTreeMouseMove(HWND tree, LPARAM lParam) {
 INT_PTR onInitDialog(HWND panel) {
   HWND tree = GetDlgItem(panel, IDC_TREE_VIEW);
   treePanel.tree = tree;
-  treeProcBehind = putGuardedProcInFront<treeWindowProc, treeOwnProc>(tree);
+  treeProcBehind = putGuardedProcInFront<treeSubclassProc, treeOwnProc>(tree);
   SetWindowTheme(tree, L"", L"");
   buildMenus(panel);
   treePanel.images.reset(createItemImages(tree));
@@ -219,7 +219,7 @@ INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 WNDPROC treeOwnProc() { return treeProcBehind; }
 
-LRESULT CALLBACK treeWindowProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT keyResult = 0;
   if (onTreeDragKey(tree, message, wParam, lParam, keyResult)) return keyResult;
   switch (message) {
@@ -249,7 +249,7 @@ LRESULT CALLBACK treeWindowProc(HWND tree, UINT message, WPARAM wParam, LPARAM l
       const WNDPROC own = treeProcBehind;
       // Only while ours is the front one: a subclass put in front of it later goes with the
       // window and must not be cut off.
-      if (guardedProcIsInFront<treeWindowProc, treeOwnProc>(tree)) restoreWindowProc(tree, own);
+      if (guardedProcIsInFront<treeSubclassProc, treeOwnProc>(tree)) restoreWindowProc(tree, own);
       treePanel.hotItem = nullptr;
       const LRESULT result = CallWindowProcW(own, tree, message, wParam, lParam);
       if (treePanel.tree == tree) {
