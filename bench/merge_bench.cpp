@@ -88,7 +88,7 @@ void BM_BindOpenDocuments(benchmark::State& state) {
 
 BENCHMARK(BM_Reconcile)
     ->ArgNames({"documents", "case"})
-    ->ArgsProduct({{1000, 10000}, {0, 1, 2}})
+    ->ArgsProduct({{1000, 3000, 10000, 30000}, {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BindOpenDocuments)
     ->ArgNames({"documents"})

@@ -1,17 +1,20 @@
-// quorvel_panel_bench.exe: how long the panel takes to appear, a document to open and close, a
-// document closed from a folder to open again (back into its folder: the first folder and one
-// near the end), a drop of a document and of a 100-node folder onto a folder (drag start,
-// feedback, move, check and save), one undo and one redo of the folder drop with Ctrl+Z and
-// Ctrl+Y in the tree (the old shape applied, the moved items built again, check and save) and
-// the undo of a file drop, with 1,000 and 10,000 documents, through the editor stand-in with
+// quorvel_panel_bench.exe: how long the panel takes to appear and each user action takes
+// (open, close, activate, rename, save of a document; a document closed from a folder and opened
+// again, back into it; a drop of a document and of a 100-node folder; an undo and a redo; a wrap
+// and an unwrap) at 100, 1,000 and 10,000 documents, through the editor stand-in with
 // Quorvel.dll loaded.
 //
 //   quorvel_panel_bench.exe [--runs N] [--documents N]
 //
 // Each size gets a stored tree of folders holding the documents (the second of them, "Big",
-// holding 99, the others 50), a session naming all of them
-// and the editor with all of them open, as after a restart. Prints one line per measurement with
-// the median and the slowest of the runs in milliseconds.
+// holding 99, the others 50; with fewer than 400 documents a quarter of them, Big half of them
+// less one, so that there are three folders), a session naming all of them and the editor with
+// all of them open, as after a restart. A drop is measured twice: the whole gesture (drag start, the mouse
+// moves with their feedback, the button let go) and the drop's own work alone (the button let
+// go: the move, the check and the save), the figure to hold against an open. A change the panel
+// still owes to the storage file is written before each measurement and not counted in it; how
+// long that deferred write takes is measured on its own ("deferred save"). Prints one line per
+// measurement with the median and the slowest of the runs in milliseconds.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -21,11 +24,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "drag.h"
 #include "host.h"
+#include "panel/win32/panel_messages.h"
+#include "resources/resource_ids.h"
 #include "settings_folder.h"
 #include "stored_files.h"
 
@@ -36,6 +42,7 @@ namespace {
 
 constexpr int documentsPerFolder = 50;
 constexpr int bigFolderDocuments = 99;  // 100 nodes with the folder itself
+constexpr int rounds = 3;
 
 double nowMs() {
   static LARGE_INTEGER frequency = [] {
@@ -48,34 +55,85 @@ double nowMs() {
   return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-struct Figures {
-  std::vector<double> create, open, close, closeFirst, reopenFirst, closeLast, reopenLast, fileDrop,
-      folderDrop, undo, redo, fileUndo;
-};
+// The measurements in the order they are printed.
+const char* const measurements[] = {
+    "panel creation", "document open", "document close", "document activate",
+    "document rename", "document save", "file drop gesture", "file drop own work",
+    "close, first folder", "reopen, first folder", "close, late folder", "reopen, late folder",
+    "folder drop gesture", "folder drop own work", "undo of the folder drop",
+    "redo of the folder drop", "undo of a file drop", "wrap", "unwrap", "deferred save"};
+
+using Figures = std::map<std::string, std::vector<double>>;
 
 void report(const char* what, int documents, std::vector<double> ms) {
+  if (ms.empty()) return;
   std::sort(ms.begin(), ms.end());
   std::printf("%-22s %6d documents: median %9.2f ms, slowest %9.2f ms (%zu runs)\n", what,
               documents, ms[ms.size() / 2], ms.back(), ms.size());
 }
 
-// One editor start with the panel shown for the first time; then documents opened and closed.
-void runOnce(int documents, int openCloseRounds, int dropRounds, Figures& figures) {
-  SettingsFolder settings;
-  std::vector<std::wstring> paths;
-  paths.reserve(static_cast<std::size_t>(documents));
-  for (int i = 0; i < documents; ++i) {
-    paths.push_back(settings.createDocument(L"docs\\" + std::to_wstring(i / documentsPerFolder) +
-                                            L"\\document " + std::to_wstring(i) + L".txt"));
+class Timed {
+ public:
+  Timed(Figures& figures, const char* what) : figures_(figures), what_(what), start_(nowMs()) {}
+  ~Timed() { figures_[what_].push_back(nowMs() - start_); }
+  Timed(const Timed&) = delete;
+  Timed& operator=(const Timed&) = delete;
+
+ private:
+  Figures& figures_;
+  const char* what_;
+  double start_;
+};
+
+HTREEITEM item(HWND tree, HTREEITEM from, UINT relation) {
+  return reinterpret_cast<HTREEITEM>(
+      SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
+}
+
+HTREEITEM lastChild(HWND tree, HTREEITEM folder) {
+  HTREEITEM last = item(tree, folder, TVGN_CHILD);
+  for (HTREEITEM next = last; next != nullptr; next = item(tree, next, TVGN_NEXT)) last = next;
+  return last;
+}
+
+HTREEITEM childNamed(HWND tree, HTREEITEM folder, const std::wstring& name) {
+  for (HTREEITEM child = item(tree, folder, TVGN_CHILD); child != nullptr;
+       child = item(tree, child, TVGN_NEXT)) {
+    wchar_t text[64] = {};
+    TVITEMW read{};
+    read.mask = TVIF_TEXT;
+    read.hItem = child;
+    read.pszText = text;
+    read.cchTextMax = 64;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
+    if (name == text) return child;
   }
+  return nullptr;
+}
+
+// Writes what the panel owes the storage file, outside of any measurement.
+void settle(Host& host) {
+  host.pumpMessages();
+  SendMessageW(host.panel(), quorvel::panelSaveNowMessage, 0, 0);
+}
+
+void fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::exit(1);
+}
+
+void writeStartingFiles(const SettingsFolder& settings, const std::vector<std::wstring>& paths) {
   // Folder 0 holds the first 50 documents, "Big" the next 99, each further folder the next 50;
   // numbered in pre-order, every other folder expanded, Big collapsed.
+  const int documents = static_cast<int>(paths.size());
+  const int perFolder = std::min(documentsPerFolder, documents / 4);
+  const int inBig = std::min(bigFolderDocuments, documents / 2 - 1);
   json folders = json::array();
   int order = 0;
   int folderIndex = 0;
   for (int first = 0; first < documents;) {
     const bool big = folderIndex == 1;
-    const int size = big ? bigFolderDocuments : documentsPerFolder;
+    const int size = big ? inBig : perFolder;
     json files = json::array();
     const int folderOrder = order++;
     for (int i = first; i < std::min(documents, first + size); ++i) {
@@ -89,87 +147,137 @@ void runOnce(int documents, int openCloseRounds, int dropRounds, Figures& figure
   }
   settings.writeStorageFile(storedRoot(json::array(), folders).dump(4));
   settings.writeSessionFile(sessionXml(std::vector<SessionDocument>(paths.begin(), paths.end())));
+}
 
-  Host host(settings);
-  for (const std::wstring& path : paths) host.addDocument(path, mainView);
-  if (!host.load(defaultPluginPath(), true)) {
-    std::fprintf(stderr, "cannot load the plugin: %s\n", host.loadError().c_str());
-    std::exit(1);
-  }
-  double start = nowMs();
-  host.runCommand(0);
-  figures.create.push_back(nowMs() - start);
-  if (host.panel() == nullptr) {
-    std::fprintf(stderr, "the panel was not created\n");
-    std::exit(1);
-  }
-
-  for (int round = 0; round < openCloseRounds; ++round) {
+void measureDocuments(Host& host, const SettingsFolder& settings,
+                      const std::vector<std::wstring>& paths, Figures& figures) {
+  for (int round = 0; round < rounds; ++round) {
     const std::wstring path =
         settings.createDocument(L"extra\\opened " + std::to_wstring(round) + L".txt");
-    start = nowMs();
-    const BufferId buffer = host.openFile(path, mainView);
-    figures.open.push_back(nowMs() - start);
-    start = nowMs();
-    host.close(buffer, mainView);
-    figures.close.push_back(nowMs() - start);
-  }
-  host.pumpMessages();
-
-  // A document closed from the middle of a folder and opened again: it goes back after its
-  // neighbour. In the first folder nearly every other entry is renumbered; in the last but one
-  // (its last document), few.
-  // The close renumbers the same entries as the reopen, the other way.
-  const struct {
-    int document;
-    std::vector<double>* close;
-    std::vector<double>* reopen;
-  } reopened[] = {{documentsPerFolder / 2, &figures.closeFirst, &figures.reopenFirst},
-                  {std::max(1, documents - 2), &figures.closeLast, &figures.reopenLast}};
-  for (const auto& which : reopened) {
-    const std::wstring& path = paths[static_cast<std::size_t>(which.document)];
-    for (int round = 0; round < openCloseRounds; ++round) {
-      start = nowMs();
-      host.close(host.findBuffer(path), mainView);
-      which.close->push_back(nowMs() - start);
-      start = nowMs();
-      host.openFile(path, mainView);
-      which.reopen->push_back(nowMs() - start);
+    settle(host);
+    BufferId buffer = 0;
+    {
+      const Timed timed(figures, "document open");
+      buffer = host.openFile(path, mainView);
+    }
+    settle(host);
+    {
+      const Timed timed(figures, "document close");
+      host.close(buffer, mainView);
     }
   }
-  host.pumpMessages();
+  for (int round = 0; round < rounds; ++round) {
+    const BufferId buffer = host.findBuffer(paths[static_cast<std::size_t>(round)]);
+    settle(host);
+    {
+      const Timed timed(figures, "document activate");
+      host.activate(buffer, mainView);
+    }
+    const std::wstring renamed =
+        settings.root() + L"\\docs\\renamed " + std::to_wstring(round) + L".txt";
+    settle(host);
+    {
+      const Timed timed(figures, "document rename");
+      host.rename(buffer, renamed);
+    }
+    host.typeInto(buffer);
+    settle(host);
+    {
+      const Timed timed(figures, "document save");
+      host.save(buffer);
+    }
+    host.typeInto(buffer);
+    host.pumpMessages();
+    const double start = nowMs();
+    SendMessageW(host.panel(), quorvel::panelSaveNowMessage, 0, 0);
+    figures["deferred save"].push_back(nowMs() - start);
+  }
+}
 
-  // The last document of the expanded Folder 0 onto the middle of Folder 2, shown right below
-  // the collapsed Big; then Big itself onto Folder 2.
-  HWND tree = GetDlgItem(host.panel(), 1023);
-  const auto item = [tree](HTREEITEM from, UINT relation) {
-    return reinterpret_cast<HTREEITEM>(
-        SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
+// The last document of the expanded Folder 0 onto the middle of Folder 2, shown right below the
+// collapsed Big; then Big itself onto Folder 2, and from there onto Folder 3, right below it.
+void measureDrops(Host& host, Figures& figures) {
+  HWND tree = GetDlgItem(host.panel(), IDC_TREE_VIEW);
+  const HTREEITEM folder0 = item(tree, nullptr, TVGN_ROOT);
+  const HTREEITEM big = item(tree, folder0, TVGN_NEXT);
+  const HTREEITEM folder2 = item(tree, big, TVGN_NEXT);
+  const auto showBoth = [tree](HTREEITEM a, HTREEITEM b) {
+    SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(a));
+    SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(b));
   };
-  const HTREEITEM folder0 = item(nullptr, TVGN_ROOT);
-  const HTREEITEM big = item(folder0, TVGN_NEXT);
-  const HTREEITEM folder2 = item(big, TVGN_NEXT);
-  for (int round = 0; round < dropRounds; ++round) {
-    HTREEITEM last = item(folder0, TVGN_CHILD);
-    for (HTREEITEM next = last; next != nullptr; next = item(next, TVGN_NEXT)) last = next;
-    SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(folder2));
-    SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(last));
-    start = nowMs();
-    dragAndDrop(tree, last, folder2, Spot::middle);
-    figures.fileDrop.push_back(nowMs() - start);
+  for (int round = 0; round < rounds; ++round) {
+    HTREEITEM last = lastChild(tree, folder0);
+    showBoth(folder2, last);
+    settle(host);
+    {
+      const Timed timed(figures, "file drop gesture");
+      dragAndDrop(tree, last, folder2, Spot::middle);
+    }
+    last = lastChild(tree, folder0);
+    showBoth(folder2, last);
+    settle(host);
+    if (!pressAndStartDrag(tree, last)) fail("no drag started");
+    moveOnto(tree, folder2, Spot::middle);
+    {
+      const Timed timed(figures, "file drop own work");
+      release(tree);
+    }
   }
-  SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(folder2));
-  SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(big));
-  start = nowMs();
-  dragAndDrop(tree, big, folder2, Spot::middle);
-  figures.folderDrop.push_back(nowMs() - start);
-  if (item(folder2, TVGN_CHILD) == nullptr) {
-    std::fprintf(stderr, "the drops did not reach the folder\n");
-    std::exit(1);
+  // Folder 0 closed, so that it and the folders below it fit on the screen together.
+  SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(folder0));
+  showBoth(folder2, big);
+  settle(host);
+  {
+    const Timed timed(figures, "folder drop gesture");
+    dragAndDrop(tree, big, folder2, Spot::middle);
   }
-  host.pumpMessages();
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(folder2));
+  const HTREEITEM moved = childNamed(tree, folder2, L"Big");
+  const HTREEITEM folder3 = item(tree, folder2, TVGN_NEXT);
+  if (moved == nullptr || folder3 == nullptr) fail("the folder did not reach its target");
+  showBoth(folder3, moved);
+  settle(host);
+  if (!pressAndStartDrag(tree, moved)) fail("no drag of the folder started");
+  moveOnto(tree, folder3, Spot::middle);
+  {
+    const Timed timed(figures, "folder drop own work");
+    release(tree);
+  }
+  if (childNamed(tree, folder3, L"Big") == nullptr) fail("the folder did not reach Folder 3");
+}
 
-  // Big goes back out of Folder 2 and in again, as the keys of a user in the tree do it.
+// A document closed from the middle of a folder and opened again: it goes back after its
+// neighbour. In the first folder nearly every other entry is renumbered, in the last one few;
+// the close renumbers the same entries as the reopen, the other way.
+void measureReopen(Host& host, const std::vector<std::wstring>& paths, Figures& figures) {
+  const int documents = static_cast<int>(paths.size());
+  const struct {
+    int document;
+    const char* close;
+    const char* reopen;
+  } reopened[] = {{std::min(documentsPerFolder, documents / 4) / 2, "close, first folder", "reopen, first folder"},
+                  {std::max(1, documents - 2), "close, late folder", "reopen, late folder"}};
+  for (const auto& which : reopened) {
+    const std::wstring& path = paths[static_cast<std::size_t>(which.document)];
+    for (int round = 0; round < rounds; ++round) {
+      settle(host);
+      {
+        const Timed timed(figures, which.close);
+        host.close(host.findBuffer(path), mainView);
+      }
+      settle(host);
+      {
+        const Timed timed(figures, which.reopen);
+        host.openFile(path, mainView);
+      }
+    }
+  }
+}
+
+// After the drops: Ctrl+Z takes Big back from Folder 3 to Folder 2 and Ctrl+Y moves it again;
+// two more undos take it out of Folder 2 again, and the next one undoes the last file drop.
+void measureUndo(Host& host, Figures& figures) {
+  HWND tree = GetDlgItem(host.panel(), IDC_TREE_VIEW);
   SetFocus(tree);
   const auto press = [&host, tree](WORD key) {
     BYTE state[256] = {};
@@ -181,28 +289,83 @@ void runOnce(int documents, int openCloseRounds, int dropRounds, Figures& figure
     SetKeyboardState(state);
     host.pumpMessages();
   };
-  start = nowMs();
+  settle(host);
+  {
+    const Timed timed(figures, "undo of the folder drop");
+    press('Z');
+  }
+  if (childNamed(tree, childNamed(tree, nullptr, L"Folder 2"), L"Big") == nullptr) {
+    fail("the undo did not bring the folder back");
+  }
+  settle(host);
+  {
+    const Timed timed(figures, "redo of the folder drop");
+    press('Y');
+  }
   press('Z');
-  figures.undo.push_back(nowMs() - start);
-  if (item(item(nullptr, TVGN_ROOT), TVGN_NEXT) == folder2) {
-    std::fprintf(stderr, "the undo did not bring the folder back\n");
+  press('Z');
+  settle(host);
+  {
+    const Timed timed(figures, "undo of a file drop");
+    press('Z');
+  }
+}
+
+void measureFolderCommands(Host& host, Figures& figures) {
+  HWND panel = host.panel();
+  HWND tree = GetDlgItem(panel, IDC_TREE_VIEW);
+  for (int round = 0; round < rounds; ++round) {
+    const HTREEITEM file = item(tree, item(tree, nullptr, TVGN_ROOT), TVGN_CHILD);
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(file));
+    settle(host);
+    {
+      const Timed timed(figures, "wrap");
+      SendMessageW(panel, WM_COMMAND, IDM_FILE_WRAP_IN_FOLDER, 0);
+    }
+    settle(host);
+    {
+      // The new folder is the selected item.
+      const Timed timed(figures, "unwrap");
+      SendMessageW(panel, WM_COMMAND, IDM_FOLDER_UNWRAP, 0);
+    }
+  }
+}
+
+// One editor start with the panel shown for the first time; then the actions.
+void runOnce(int documents, Figures& figures) {
+  SettingsFolder settings;
+  std::vector<std::wstring> paths;
+  paths.reserve(static_cast<std::size_t>(documents));
+  for (int i = 0; i < documents; ++i) {
+    paths.push_back(settings.createDocument(L"docs\\" + std::to_wstring(i / documentsPerFolder) +
+                                            L"\\document " + std::to_wstring(i) + L".txt"));
+  }
+  writeStartingFiles(settings, paths);
+
+  Host host(settings);
+  for (const std::wstring& path : paths) host.addDocument(path, mainView);
+  if (!host.load(defaultPluginPath(), true)) {
+    std::fprintf(stderr, "cannot load the plugin: %s\n", host.loadError().c_str());
     std::exit(1);
   }
-  start = nowMs();
-  press('Y');
-  figures.redo.push_back(nowMs() - start);
-  // Big out again, then the last file drop undone: one document's item goes back.
-  press('Z');
-  start = nowMs();
-  press('Z');
-  figures.fileUndo.push_back(nowMs() - start);
+  {
+    const Timed timed(figures, "panel creation");
+    host.runCommand(0);
+  }
+  if (host.panel() == nullptr) fail("the panel was not created");
+  measureDocuments(host, settings, paths, figures);
+  measureReopen(host, paths, figures);
+  measureDrops(host, figures);
+  measureUndo(host, figures);
+  measureFolderCommands(host, figures);
+  settle(host);
 }
 
 }  // namespace
 
 int main() {
   int runs = 3;
-  std::vector<int> sizes = {1000, 10000};
+  std::vector<int> sizes = {100, 1000, 10000};
   int count = 0;
   LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
   for (int i = 1; i + 1 < count; ++i) {
@@ -213,19 +376,8 @@ int main() {
 
   for (int documents : sizes) {
     Figures figures;
-    for (int run = 0; run < runs; ++run) runOnce(documents, 5, 3, figures);
-    report("panel creation", documents, figures.create);
-    report("document open", documents, figures.open);
-    report("document close", documents, figures.close);
-    report("close, first folder", documents, figures.closeFirst);
-    report("reopen, first folder", documents, figures.reopenFirst);
-    report("close, late folder", documents, figures.closeLast);
-    report("reopen, late folder", documents, figures.reopenLast);
-    report("file drop", documents, figures.fileDrop);
-    report("100-node folder drop", documents, figures.folderDrop);
-    report("undo of the folder drop", documents, figures.undo);
-    report("redo of the folder drop", documents, figures.redo);
-    report("undo of a file drop", documents, figures.fileUndo);
+    for (int run = 0; run < runs; ++run) runOnce(documents, figures);
+    for (const char* what : measurements) report(what, documents, figures[what]);
     std::fflush(stdout);
   }
   return 0;

@@ -48,6 +48,9 @@ std::string damagedFileAwaitingCopy;
 // One notice for the run, whether the copy or the save itself keeps failing.
 SaveFailureNotice saveNotice;
 
+SaveScheduler* saveScheduler = nullptr;
+bool saveOwed = false;
+
 enum class FileState { absent, empty, unreadable, present };
 
 // The stored bytes, or why there are none.
@@ -121,8 +124,22 @@ std::string storageText(const Coffer& folder) {
   return withCrLf(treeToDocument(folder).dump(4, ' ', false, json::error_handler_t::replace));
 }
 
+// The whole file of folder in place of the stored one.
+void writeTree(const Coffer& folder) {
+  if (storagePath.empty()) return;
+  const std::string bytes = storageText(folder);
+  if (!keepDamagedFile()) return;
+  std::string error;
+  if (!fileSystem().replaceFile(storagePath, bytes, error)) {
+    debugLog("Failed to save the tree: [{}] {}", storagePath, error);
+    saveNotice.failed(saveTexts::title, saveTexts::treeNotSaved(storagePath, error));
+  }
+}
+
 StoredTree loadStoredTree() {
   StoredTree stored;
+  // A tree owed to an earlier file is not this file's.
+  saveOwed = false;
   damagedFileAwaitingCopy.clear();
   saveNotice.reset();
   if (!storagePath.empty()) removeLeftoverTemporary(storagePath);
@@ -159,13 +176,32 @@ StoredTree loadStoredTree() {
 void saveTree() {
   sortTree(vData.rootCoffer);
   if (storagePath.empty()) return;
-  const std::string bytes = storageText(vData.rootCoffer);
-  if (!keepDamagedFile()) return;
-  std::string error;
-  if (!fileSystem().replaceFile(storagePath, bytes, error)) {
-    debugLog("Failed to save the tree: [{}] {}", storagePath, error);
-    saveNotice.failed(saveTexts::title, saveTexts::treeNotSaved(storagePath, error));
+  if (saveScheduler != nullptr) {
+    if (saveOwed) return;  // the armed write takes this change along
+    if (saveScheduler->schedule()) {
+      saveOwed = true;
+      return;
+    }
   }
+  saveOwed = false;
+  writeTree(vData.rootCoffer);
+}
+
+void setSaveScheduler(SaveScheduler* scheduler) { saveScheduler = scheduler; }
+
+bool treeSaveOwed() { return saveOwed; }
+
+void writeOwedTree() {
+  if (!saveOwed) return;
+  sortTree(vData.rootCoffer);
+  writeOwedTree(vData.rootCoffer);
+}
+
+void writeOwedTree(const Coffer& tree) {
+  if (!saveOwed) return;
+  // Cleared first: a failure notice shown from here must not write the tree a second time.
+  saveOwed = false;
+  writeTree(tree);
 }
 
 }  // namespace quorvel

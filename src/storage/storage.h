@@ -53,6 +53,34 @@ StoredTree loadStoredTree();
 // a damaged file, a copy of that file is kept; when the copy cannot be made the save is skipped
 // and the copy tried again at the next save. The first failure of either kind in a run (since
 // loadStoredTree) is told to the user in a warning.
+//
+// While a SaveScheduler is installed the write is coalesced: saveTree sorts the tree, marks its
+// save as owed and arms the scheduler once; the owed tree is written when the scheduler calls
+// writeOwedTree, so a burst of changes costs one write. Each write is still a whole file put in
+// place by one replace: the file on disk is always a complete earlier tree.
 void saveTree();
+
+// Arms one call of writeOwedTree, soon (the panel's timer). False when it cannot, and saveTree
+// then writes at once.
+class SaveScheduler {
+ public:
+  virtual ~SaveScheduler() = default;
+  virtual bool schedule() = 0;
+};
+
+// Installs scheduler (not owned); null goes back to writing at every saveTree. Whoever removes
+// its scheduler writes the owed tree first.
+void setSaveScheduler(SaveScheduler* scheduler);
+
+// Whether a saveTree has not been written yet.
+bool treeSaveOwed();
+
+// Writes vData.rootCoffer now when its save is owed; nothing otherwise.
+void writeOwedTree();
+
+// Writes tree in place of vData.rootCoffer when a save is owed: the tree as it was at the last
+// saveTree, for a caller that has changed the model since and will save it itself (a drop
+// whose result is about to be shown as damaged).
+void writeOwedTree(const Coffer& tree);
 
 }  // namespace quorvel

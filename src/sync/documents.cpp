@@ -236,7 +236,7 @@ void DocumentSync::renameFile(BufferId buffer) {
         entry->backupFilePath.empty() ? nameAfterLastSeparator(newPath) : newPath;
     entry->name = text;
     entry->path = newPath;
-    const TreeItem item = items_.findItemByOrder(entry->order);
+    const TreeItem item = entry->treeItem;
     if (item == nullptr) continue;  // kept in memory until the next save
     items_.setItemText(item, text);
     shown = true;

@@ -48,8 +48,6 @@ class DocumentItems {
   virtual void deleteItem(TreeItem item) = 0;
   virtual TreeItem selectedItem() = 0;
   virtual void selectItem(TreeItem item) = 0;
-  // The item anywhere in the tree whose data is order.
-  virtual TreeItem findItemByOrder(std::int32_t order) = 0;
   virtual void setItemText(TreeItem item, const std::string& text) = 0;
   // Text, image (by icon id) and the second-view state image of a file item.
   virtual void renderFileItem(TreeItem item, const std::string& text, int iconId,

@@ -30,6 +30,7 @@ void matchUntitledEntries(const std::vector<VFile>& sessionFiles) {
   auto unmatched = [&](VFile& entry) {
     if (!isUntitledEntry(entry)) return false;
     if (firstByName.empty()) {
+      firstByName.reserve(sessionFiles.size());
       for (const VFile& document : sessionFiles) {
         firstByName.try_emplace(TextKey{document.name, document.view}, &document);
       }
@@ -57,7 +58,11 @@ class DocumentPassIndex {
 
   DocumentPassIndex(Coffer& root, std::size_t appendable)
       : root_(root),
-        folderPlaces_(static_cast<std::int64_t>(root.fileList.size() + appendable)) {
+        folderPlaces_(static_cast<std::int64_t>(root.fileList.size() + appendable)),
+        capacity_(fileCount(root) + appendable) {
+    // Sized once: growing a table of thousands rehashes it again and again, and each new bucket
+    // array is a large allocation that makes the allocator sweep every small block freed so far.
+    byPath_.reserve(capacity_);
     visitInOrder([this](const Slot& slot) {
       byPath_.try_emplace(TextKey{slot.entry->path, slot.entry->view}, slot);
     });
@@ -72,6 +77,7 @@ class DocumentPassIndex {
   Slot byName(const std::string& name, std::int32_t view) {
     if (!namesIndexed_) {
       namesIndexed_ = true;
+      byName_.reserve(capacity_);
       visitInOrder([this](const Slot& slot) { insertByName(slot); });
     }
     const auto found = byName_.find(NameKey{name, view});
@@ -114,8 +120,15 @@ class DocumentPassIndex {
     slots.insert(std::upper_bound(slots.begin(), slots.end(), slot, earlier), slot);
   }
 
+  static std::size_t fileCount(const Coffer& folder) {
+    std::size_t count = folder.fileList.size();
+    for (const Coffer& subfolder : folder.folderList) count += fileCount(subfolder);
+    return count;
+  }
+
   Coffer& root_;
   const std::int64_t folderPlaces_;
+  const std::size_t capacity_;
   // Paths never change during the pass and no entry leaves it, so the first hit stays first.
   TextIndex<Slot> byPath_;
   // Every entry of each name, in traversal order.
@@ -168,6 +181,7 @@ void takeSessionDocuments(std::vector<VFile>& sessionFiles, std::vector<AddedDoc
 // any session document without one.
 void dropEntriesMissingFromSession(const std::vector<VFile>& sessionFiles) {
   TextSet paths;
+  paths.reserve(sessionFiles.size());
   for (const VFile& document : sessionFiles) paths.insert(TextKey{document.path, document.view});
   TextSet backupPaths;  // filled when an entry's path is not enough
   bool backupPathsIndexed = false;
@@ -175,6 +189,7 @@ void dropEntriesMissingFromSession(const std::vector<VFile>& sessionFiles) {
     if (paths.count(TextKey{entry.path, entry.view}) != 0) return false;
     if (!backupPathsIndexed) {
       backupPathsIndexed = true;
+      backupPaths.reserve(sessionFiles.size());
       for (const VFile& document : sessionFiles) {
         backupPaths.insert(TextKey{document.backupFilePath, document.view});
       }

@@ -70,10 +70,25 @@ void removeFilesOneByOne(Coffer& folder, Predicate& shouldRemove) {
 // When no two nodes share an order and none sits at orderBound (which the shift leaves alone),
 // each removal takes out its own entry only and moves every higher order down by one; the
 // removals of a whole pass can then be made in one walk and the gaps closed in a second.
+// Asked twice per merge: in a tree numbered 0..N-1 a table of the numbers seen answers it in one
+// pass, where sorting them made the merge grow faster than the tree.
 inline bool removalsCanBeBatched(const Coffer& root) {
   std::vector<std::int32_t> orders = ordersBelow(root);
+  if (orders.empty()) return true;
+  const auto [lowest, highest] = std::minmax_element(orders.begin(), orders.end());
+  if (*highest == orderBound) return false;
+  const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(*highest) - *lowest);
+  if (span < 4 * static_cast<std::uint64_t>(orders.size())) {
+    std::vector<bool> seen(static_cast<std::size_t>(span) + 1);
+    for (const std::int32_t order : orders) {
+      const auto at = static_cast<std::size_t>(static_cast<std::int64_t>(order) - *lowest);
+      if (seen[at]) return false;
+      seen[at] = true;
+    }
+    return true;
+  }
+  // Numbers far apart (a damaged tree): sorted instead.
   std::sort(orders.begin(), orders.end());
-  if (!orders.empty() && orders.back() == orderBound) return false;
   return std::adjacent_find(orders.begin(), orders.end()) == orders.end();
 }
 

@@ -146,18 +146,6 @@ void FakeItems::selectItem(TreeItem handle) {
   selectedWhileSyncing.push_back(syncSelecting_);
 }
 
-TreeItem FakeItems::findItemByOrder(std::int32_t order) {
-  std::vector<std::uintptr_t> pending(children[0].rbegin(), children[0].rend());
-  while (!pending.empty()) {
-    const std::uintptr_t item = pending.back();
-    pending.pop_back();
-    if (items.at(item).data == order) return handleOf(item);
-    const auto& kids = children[item];
-    pending.insert(pending.end(), kids.rbegin(), kids.rend());
-  }
-  return nullptr;
-}
-
 void FakeItems::setItemText(TreeItem handle, const std::string& text) {
   items.at(id(handle)).text = text;
 }

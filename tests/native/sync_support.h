@@ -60,7 +60,6 @@ class FakeItems final : public DocumentItems, public TreeItemSink {
   void deleteItem(TreeItem item) override;
   TreeItem selectedItem() override;
   void selectItem(TreeItem item) override;
-  TreeItem findItemByOrder(std::int32_t order) override;
   void setItemText(TreeItem item, const std::string& text) override;
   void renderFileItem(TreeItem item, const std::string& text, int iconId,
                       bool secondView) override;

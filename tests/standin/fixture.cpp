@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "panel/win32/panel_messages.h"
+
 namespace quorvel::standin {
 namespace {
 
@@ -48,6 +50,17 @@ void StandinTest::TearDown() {
   streams_.reset();
   log_.reset();
   folder_.reset();
+}
+
+void StandinTest::writePendingSave() const {
+  if (host_ && host_->panel() != nullptr && IsWindow(host_->panel())) {
+    SendMessageW(host_->panel(), panelSaveNowMessage, 0, 0);
+  }
+}
+
+std::string StandinTest::storedText() const {
+  writePendingSave();
+  return folder_->readFile(folder_->storageFile());
 }
 
 void StandinTest::loadPlugin(bool sendReady) {

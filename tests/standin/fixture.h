@@ -29,6 +29,11 @@ class StandinTest : public ::testing::Test {
   void allowUnscriptedDialogs() { allowUnscripted_ = true; }
 
   Host& host() { return *host_; }
+  // A tree change that still waits for the panel's save timer written now (panelSaveNowMessage),
+  // so that a test reads the storage file right after an action without waiting for the timer.
+  void writePendingSave() const;
+  // The storage file as the plugin has it now: writePendingSave, then the file.
+  std::string storedText() const;
   SettingsFolder& settings() { return *folder_; }
   LogCapture& log() { return *log_; }
   StreamCapture& streams() { return *streams_; }

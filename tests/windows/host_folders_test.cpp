@@ -44,6 +44,7 @@ TEST_F(HostFolderTest, FoldersLongerThanMaxPathHoldTheConfigurationTheTreeAndThe
   host().runCommand(panelCommand);
   ASSERT_TRUE(host().panelVisible());
   EXPECT_EQ(host().dockCaption(), L"Long Home Tree");
+  writePendingSave();
   EXPECT_TRUE(readJson(settings().readFile(config + L"\\Quorvel\\Coffers-storage.json")).is_object());
 
   host().shutdown();

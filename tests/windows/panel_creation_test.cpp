@@ -14,7 +14,7 @@ constexpr int panelCommand = 0;
 
 class PanelCreationTest : public standin::StandinTest {
  protected:
-  json storedTree() { return readJson(settings().readFile(settings().storageFile())); }
+  json storedTree() { return readJson(storedText()); }
 };
 
 TEST_F(PanelCreationTest, FirstShowWithNothingStoredListsTheEditorsOnlyTabUnderTheLocalisedTitle) {
@@ -289,7 +289,7 @@ TEST_P(PanelExpansionTest, FolderShowsItsStoredStateAndTheUsersChangeIsKept) {
   const bool expanded = !c.storedExpanded;
   EXPECT_EQ(readShownItem(tree, items[0].item, 0).expanded, expanded);
   host().shutdown(false);  // the last save of the session stores the state
-  const json stored = readJson(settings().readFile(settings().storageFile()));
+  const json stored = readJson(storedText());
   ASSERT_TRUE(stored.is_object());
   EXPECT_EQ(stored["folderList"][0]["isExpanded"], expanded);
 }

@@ -10,6 +10,7 @@
 #include "model/tree.h"
 #include "panel/win32/drag_state.h"
 #include "panel/win32/panel.h"
+#include "panel/win32/panel_save.h"
 #include "panel/win32/tree_items.h"
 #include "panel_drag_support.h"
 #include "storage/storage.h"
@@ -197,10 +198,64 @@ TEST_F(InProcessDragTest, ADropThatBreaksTheTreeIsReportedWithBothTreesThenRepai
   EXPECT_EQ(storedOutline(), outline(shownItems(tree)));
 }
 
+// A folder renamed a moment ago, its save waiting for the timer (held back here).
+void oweARename(HWND panel) {
+  findFolderByOrder(vData.rootCoffer, 7)->name = "Renamed";
+  saveTree();
+  KillTimer(panel, saveTimerId);
+  ASSERT_TRUE(treeSaveOwed());
+}
+
+// The report is modal and the run may end while it shows: the changes before the drop are on
+// disk by then, and the drop itself (the damaged tree) is not.
+TEST_F(InProcessDragTest, WhileTheReportShowsTheChangesBeforeTheDropAreOnDisk) {
+  showOwnPanel();
+  oweARename(panelWindow());
+  ASSERT_EQ(readJson(settings().readFile(settings().storageFile()))["folderList"][2]["name"], "Empty");
+  findFileByOrder(vData.rootCoffer, 8)->order = 9;
+  json whileShown;
+  dialogs().handleDialog([&](HWND) -> std::optional<INT_PTR> {
+    whileShown = readJson(settings().readFile(settings().storageFile()));
+    return 1;
+  });
+
+  ASSERT_TRUE(standin::dragAndDrop(tree, item(L"a.txt"), item(L"Two"), Spot::middle));
+
+  ASSERT_EQ(dialogs().dialogs().size(), 1u);
+  ASSERT_TRUE(whileShown.is_object());
+  EXPECT_EQ(whileShown["folderList"][2]["name"], "Renamed");
+  ASSERT_EQ(whileShown["fileList"].size(), 2u) << "a.txt is still at the top level";
+  EXPECT_EQ(whileShown["fileList"][0]["name"], "a.txt");
+  // The repaired tree follows as usual, with the rename (made in the model only, not on its item).
+  EXPECT_EQ(storedOutline(),
+            (std::vector<std::string>{"One #0", "  b.txt #1", "  c.txt #2", "  d.txt #3", "Two #4",
+                                      "  e.txt #5", "  a.txt #6", "Renamed #7", "f.txt #8"}));
+}
+
+// What DllMain's detach runs: the waiting change is written, no timer is armed any more, and a
+// save after it writes at once.
+TEST_F(InProcessDragTest, AtDetachTheWaitingChangeIsWrittenAndLaterSavesWriteAtOnce) {
+  showOwnPanel();
+  oweARename(panelWindow());
+  const auto storedName = [this] {
+    return readJson(settings().readFile(settings().storageFile()))["folderList"][2]["name"];
+  };
+  ASSERT_EQ(storedName(), "Empty");
+
+  writeOwedTreeAtDetach();
+  EXPECT_EQ(storedName(), "Renamed");
+  EXPECT_FALSE(treeSaveOwed());
+
+  findFolderByOrder(vData.rootCoffer, 7)->name = "Again";
+  saveTree();
+  EXPECT_FALSE(treeSaveOwed());
+  EXPECT_EQ(storedName(), "Again");
+}
+
 TEST_F(InProcessDragTest, AMoveThatFailsHalfWayLeavesModelItemsAndStorageAsBefore) {
   showOwnPanel();
   const std::vector<std::string> shown = outline(shownItems(tree));
-  const std::string stored = settings().readFile(settings().storageFile());
+  const std::string stored = storedText();
   const std::string model = storageText(vData.rootCoffer);
   // The folder's link to its item is stale: the model moves the file, then the item has
   // nowhere to go.
@@ -212,7 +267,7 @@ TEST_F(InProcessDragTest, AMoveThatFailsHalfWayLeavesModelItemsAndStorageAsBefor
   ASSERT_EQ(dialogs().messageBoxes().size(), 1u);
   EXPECT_EQ(dialogs().messageBoxes().front().text, L"Bad optional access");
   EXPECT_EQ(outline(shownItems(tree)), shown);
-  EXPECT_EQ(settings().readFile(settings().storageFile()), stored);
+  EXPECT_EQ(storedText(), stored);
   EXPECT_EQ(storageText(vData.rootCoffer), model);
   for (VFile* file : allFiles(vData.rootCoffer)) {
     EXPECT_EQ(itemOrder(toItem(file->treeItem)), file->order) << file->name;

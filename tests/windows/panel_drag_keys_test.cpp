@@ -61,7 +61,7 @@ TEST_P(PanelDragCancelTest, TheDragEndsWithNothingMovedAndNothingLeftOnScreen) {
   showSampleTree();
   HWND tree = treeOf(host());
   const std::vector<std::string> shown = outline(shownItems(tree));
-  const std::string stored = settings().readFile(settings().storageFile());
+  const std::string stored = storedText();
   ASSERT_TRUE(standin::pressAndStartDrag(tree, item(L"a.txt")));
   standin::moveOnto(tree, item(L"c.txt"), Spot::top);
   const RECT text = standin::itemTextRect(tree, item(L"c.txt"));
@@ -82,7 +82,7 @@ TEST_P(PanelDragCancelTest, TheDragEndsWithNothingMovedAndNothingLeftOnScreen) {
   // The button let go afterwards drops nothing.
   standin::release(tree);
   EXPECT_EQ(outline(shownItems(tree)), shown);
-  EXPECT_EQ(settings().readFile(settings().storageFile()), stored);
+  EXPECT_EQ(storedText(), stored);
   // And a new drag works as before.
   ASSERT_TRUE(standin::dragAndDrop(tree, item(L"a.txt"), item(L"Two"), Spot::middle));
   EXPECT_EQ(outline(shownItems(tree)).back(), "f.txt #8");
@@ -150,7 +150,7 @@ TEST_F(PanelDragEndTest, AClosedFolderUnderThePointerOpensAfterAMoment) {
   // Dropped on the opened folder: the file is its last entry, and the folder stays open.
   EXPECT_EQ(outline(shownItems(tree)),
             (std::vector<std::string>{"Closed #0", "  b.txt #1", "  a.txt #2"}));
-  EXPECT_EQ(readJson(settings().readFile(settings().storageFile()))["folderList"][0]["isExpanded"], true);
+  EXPECT_EQ(readJson(storedText())["folderList"][0]["isExpanded"], true);
 }
 
 TEST_F(PanelDragEndTest, AltUpAndAltDownMoveTheSelectionAmongItsSiblings) {
@@ -188,13 +188,13 @@ TEST_F(PanelDragEndTest, AltUpAndAltDownMoveTheSelectionAmongItsSiblings) {
     SCOPED_TRACE(toUtf8(step.select) + (step.key == VK_UP ? " up" : " down"));
     selectItem(tree, item(step.select));
     host().pumpMessages();
-    const std::string stored = settings().readFile(settings().storageFile());
+    const std::string stored = storedText();
     altKey(step.key);
     if (!step.expected.empty()) current = step.expected;
     EXPECT_EQ(outline(shownItems(tree)), current);
     EXPECT_EQ(storedOutline(), current);
     if (step.expected.empty()) {
-      EXPECT_EQ(settings().readFile(settings().storageFile()), stored);
+      EXPECT_EQ(storedText(), stored);
     }
     expectOrdersInPreOrder(shownItems(tree));
     EXPECT_EQ(selected(), item(step.select)) << "the selection stays on the moved entry";

@@ -67,7 +67,7 @@ class DragFixture : public standin::StandinTest {
 
   std::vector<std::string> storedOutline() {
     std::vector<std::string> lines;
-    const json stored = readJson(settings().readFile(settings().storageFile()));
+    const json stored = readJson(storedText());
     if (stored.is_object()) storedOutlineInto(stored, 0, lines);
     return lines;
   }

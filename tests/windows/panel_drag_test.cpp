@@ -30,7 +30,7 @@ TEST_P(PanelDropTest, TheDropPutsTheEntryInItsPlace) {
   showSampleTree();
   HWND tree = treeOf(host());
   const std::vector<ShownItem> before = shownItems(tree);
-  const std::string storedBefore = settings().readFile(settings().storageFile());
+  const std::string storedBefore = storedText();
   const std::vector<std::string> unchanged = outline(before);
   log().clear();
   streams().standardOutput();
@@ -58,7 +58,7 @@ TEST_P(PanelDropTest, TheDropPutsTheEntryInItsPlace) {
   expectOrdersInPreOrder(after);
   EXPECT_EQ(storedOutline(), expected);
   if (c.expected.empty()) {
-    EXPECT_EQ(settings().readFile(settings().storageFile()), storedBefore);
+    EXPECT_EQ(storedText(), storedBefore);
   }
   if (*c.logLine != '\0') {
     EXPECT_TRUE(log().contains(standin::LogCapture::logLine(c.logLine))) << log().text();

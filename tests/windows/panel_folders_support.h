@@ -37,7 +37,7 @@ class PanelFoldersTest : public standin::StandinTest {
   // The panel again after a change: its items, read from the tree view.
   std::vector<ShownItem> items() const { return shownItems(tree); }
   std::vector<std::string> shown() const { return outline(items()); }
-  json stored() const { return readJson(settings_->readFile(settings_->storageFile())); }
+  json stored() const { return readJson(storedText()); }
   HTREEITEM itemAt(const std::string& line) const;
   // The handle of every item by its text.
   std::map<std::wstring, HTREEITEM> handles() const;

@@ -196,15 +196,15 @@ TEST_F(PanelToggleTest, CloseButtonRecordsThePanelAsNotShowing) {
 }
 
 // The panel's procedures reach the system through the fault guard only, the tree view's through
-// its subclass; the image list is the panel's and goes with the tree view's window.
+// the guarded procedure in front of its own; the image list is the panel's and goes with the tree
+// view's window.
 TEST_F(PanelToggleTest, ProceduresAreGuardedAndTheImagesGoWithTheWindow) {
   showPanel(storedRoot(json::array()), {});
   HWND tree = panelTreeView();
   EXPECT_EQ(GetWindowLongPtrW(panelWindow(), DWLP_DLGPROC),
             reinterpret_cast<LONG_PTR>(&guardedDialogProc<panelDialogProc>));
-  // Only a subclass that is there can be taken off.
-  EXPECT_TRUE(removeGuardedSubclass<treeSubclassProc>(tree, treeSubclassId));
-  EXPECT_TRUE(addGuardedSubclass<treeSubclassProc>(tree, treeSubclassId));
+  EXPECT_TRUE((guardedProcIsInFront<treeSubclassProc, treeOwnProc>(tree)));
+  EXPECT_EQ(treeOwnProc(), reinterpret_cast<WNDPROC>(GetClassLongPtrW(tree, GCLP_WNDPROC)));
   const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
   ASSERT_NE(images, nullptr);
   EXPECT_EQ(images, treePanel.images.get());
@@ -411,7 +411,7 @@ TEST_F(PanelWalkTest, AWrapThatFindsItsOrdersStaleLeavesEverythingAsBefore) {
             {{paths[0]}, {paths[1]}, {paths[2]}});
   HWND tree = panelTreeView();
   const std::vector<std::string> itemsBefore = outline(shownItems(tree));
-  const std::string storedBefore = settings().readFile(settings().storageFile());
+  const std::string storedBefore = storedText();
   const std::vector<std::string> modelBefore = [] {
     std::vector<std::string> lines;
     for (VBase* node : allNodesSorted(vData.rootCoffer)) {
@@ -430,7 +430,7 @@ TEST_F(PanelWalkTest, AWrapThatFindsItsOrdersStaleLeavesEverythingAsBefore) {
   EXPECT_EQ(dialogs().messageBoxes()[0].text, L"Bad optional access");
   EXPECT_EQ(dialogs().messageBoxes()[0].caption, L"Quorvel \u2013 Error");
   EXPECT_EQ(outline(shownItems(tree)), itemsBefore);
-  EXPECT_EQ(settings().readFile(settings().storageFile()), storedBefore);
+  EXPECT_EQ(storedText(), storedBefore);
   std::vector<std::string> modelAfter;
   for (VBase* node : allNodesSorted(vData.rootCoffer)) {
     modelAfter.push_back(node->name + " #" + std::to_string(node->order));

@@ -44,10 +44,10 @@ TEST_F(SyncDocumentsTest, OpeningSwitchingClosingAndRenamingKeepPanelAndFileInSt
   EXPECT_EQ(storedC["view"], 0);
 
   // Switching tabs moves the selection and writes nothing.
-  const std::string fileBefore = settings().readFile(settings().storageFile());
+  const std::string fileBefore = storedText();
   host().activate(bufB, mainView);
   EXPECT_EQ(selectedText(), L"b.txt");
-  EXPECT_EQ(settings().readFile(settings().storageFile()), fileBefore);
+  EXPECT_EQ(storedText(), fileBefore);
 
   // An untitled document is named by its title.
   const BufferId untitled = host().openFile(L"new 1");
@@ -195,7 +195,7 @@ TEST_F(SyncDocumentsTest, ShutdownLeavesTheTreeAsItWasAndSavesConfigurationAndTr
   showPanel();
   const Lines before = shown();
   ASSERT_EQ(before, (Lines{"a.txt #0", "b.txt #1"}));
-  const std::string storedBefore = settings().readFile(settings().storageFile());
+  const std::string storedBefore = storedText();
   // Removed, so that the file seen afterwards can only come from the save at shutdown.
   ASSERT_TRUE(DeleteFileW(settings().storageFile().c_str()));
 
@@ -204,7 +204,7 @@ TEST_F(SyncDocumentsTest, ShutdownLeavesTheTreeAsItWasAndSavesConfigurationAndTr
 
   EXPECT_EQ(shown(), before);
   EXPECT_FALSE(log().contains(logLine(closedLine)));
-  EXPECT_EQ(settings().readFile(settings().storageFile()), storedBefore);
+  EXPECT_EQ(settings().readFile(settings().storageFile()), storedBefore) << "written by the shutdown itself";
   const json config = readJson(settings().readFile(settings().configFile()));
   ASSERT_TRUE(config.is_object());
   EXPECT_EQ(config["QuorvelTabSelected"], true);

@@ -43,7 +43,7 @@ class SyncScenario : public standin::StandinTest {
     return selected != nullptr ? readShownItem(tree(), selected, 0).text : L"";
   }
 
-  json stored() { return readJson(settings().readFile(settings().storageFile())); }
+  json stored() { return readJson(storedText()); }
   // The storage file in the outline form of shown(): every node in global order, children after
   // their folder.
   std::vector<std::string> storedOutline() {

@@ -9,6 +9,7 @@
 #include "model/tree.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/panel_menus.h"
+#include "panel/win32/panel_save.h"
 #include "settings/config.h"
 #include "settings/win32/startup.h"
 #include "sync/win32/document_sync.h"
@@ -70,6 +71,8 @@ void onShutdown() {
   HWND panel = panelWindow();
   tabSelectedSetting().set(panel != nullptr && IsWindowVisible(panel));
   savePluginConfiguration();
+  // Whatever the configuration's save decided: the editor may end the process from here on.
+  writeOwedTreeNow();
 }
 
 void onBufferActivated(Buffer buffer) {

@@ -12,6 +12,7 @@
 #include "lang/win32/languages_win.h"
 #include "model/tree.h"
 #include "panel/win32/panel.h"
+#include "panel/win32/panel_save.h"
 #include "settings/config.h"
 #include "settings/win32/tab_override.h"
 #include "settings/win32/startup.h"
@@ -61,7 +62,12 @@ void onProcessAttach(HINSTANCE module) {
   installWindowsFileSystem();
 }
 
-void onProcessDetach() { removeOverrideAtUnload(); }
+void onProcessDetach() {
+  writeOwedTreeAtDetach();
+  removeOverrideAtUnload();
+}
+
+void onProcessEnd() { writeOwedTreeAtDetach(); }
 
 void onSetInfo(const npp::NppData& data) {
   hostContext.host = data._nppHandle;

@@ -12,8 +12,12 @@ inline constexpr const wchar_t* pluginName = L"Quorvel";
 
 // DllMain, process attach: keeps the module, resets the flags, sends the log to the debugger.
 void onProcessAttach(HINSTANCE module);
-// FreeLibrary: nothing of ours may stay where the editor will call it.
+// FreeLibrary: nothing of ours may stay where the editor will call it, and a tree change still
+// waiting for the save timer is written.
 void onProcessDetach();
+// The process ends with the DLL loaded: only the waiting tree change is written (the windows go
+// with the process).
+void onProcessEnd();
 
 // setInfo: the host's windows and the direct function of the main view.
 void onSetInfo(const npp::NppData& data);

@@ -35,23 +35,6 @@ bool isWithin(HWND tree, HTREEITEM item, HTREEITEM ancestor) {
   return false;
 }
 
-// The tree view does not repaint or lay out its items while one is taken away and put back: with
-// thousands of items each insertion above the last one would otherwise cost a pass over all of
-// them. The visible rows are painted once afterwards, also when the move fails half-way.
-class RedrawPause {
- public:
-  explicit RedrawPause(HWND tree) : tree_(tree) { SendMessageW(tree_, WM_SETREDRAW, FALSE, 0); }
-  ~RedrawPause() {
-    SendMessageW(tree_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(tree_, nullptr, TRUE);
-  }
-  RedrawPause(const RedrawPause&) = delete;
-  RedrawPause& operator=(const RedrawPause&) = delete;
-
- private:
-  HWND tree_;
-};
-
 // Selection changes the tree view makes on its own open no document meanwhile; the flag comes
 // back also when the move fails half-way.
 class QuietSelection {
@@ -82,7 +65,6 @@ void applyPlan(HWND tree, const MovePlan& plan) {
   const bool caretMoves = caret != nullptr && old != nullptr && isWithin(tree, caret, old);
   // The old items still carry the old orders: the moved copy was cut off from them.
   const std::int32_t caretOffset = caretMoves ? itemOrder(caret) - itemOrder(old) : 0;
-  RedrawPause pause(tree);
   if (old != nullptr) SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(old));
 
   HTREEITEM parent = TVI_ROOT;
@@ -131,6 +113,9 @@ void checkAndSaveTree(const Coffer& before, std::int32_t from, std::int32_t to, 
   // The check only sorts lists that are sorted already, so the tree after it is the tree after
   // the move; with thousands of entries the copy is made only for a report.
   if (checkRootCofferJSON()) {
+    // The report is modal and the run may end while it shows: the changes before this one are
+    // written first (the tree as it was before the move, never the damaged one).
+    writeOwedTree(before);
     const Coffer after = vData.rootCoffer;
     checkRootCofferJSON();
     debugLog("Root is corrupted!!!!!!!!!!!!");
@@ -146,6 +131,8 @@ void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t fro
   HWND tree = treePanel.tree;
   Coffer before = vData.rootCoffer;
   if (move) {
+    // Also while the model renumbers, which gives every item between the two places new data.
+    const RedrawPause pause(tree);
     TreeShape shape = userEdit ? captureShape(vData.rootCoffer) : TreeShape{};
     try {
       const MovePlan plan = move();

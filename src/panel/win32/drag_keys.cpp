@@ -7,6 +7,7 @@
 
 #include "panel/win32/drag_state.h"
 #include "panel/win32/drag_handlers.h"
+#include "panel/win32/panel.h"
 #include "panel/win32/panel_state.h"
 
 namespace quorvel {
@@ -17,7 +18,7 @@ bool onTreeDragKey(HWND tree, UINT message, WPARAM wParam, LPARAM, LRESULT& resu
     case WM_GETDLGCODE:
       // During a drag Esc belongs to the drag, not to the dialog manager's cancel.
       if (!dragState.isDragging) return false;
-      result = DLGC_WANTALLKEYS | DefSubclassProc(tree, message, wParam, 0);
+      result = DLGC_WANTALLKEYS | CallWindowProcW(treeOwnProc(), tree, message, wParam, 0);
       return true;
     case WM_KEYDOWN:
       if (wParam != VK_ESCAPE || !dragState.isDragging) return false;

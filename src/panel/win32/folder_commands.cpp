@@ -70,6 +70,8 @@ void wrapItemInFolder(HWND tree, HTREEITEM item) {
   // What the user had, for a wrap that finds the orders stale halfway: the tree goes back to it
   // whole rather than staying half-wrapped.
   Coffer before = vData.rootCoffer;
+  // The new folder renumbers every node after it, each of which gets new item data.
+  const RedrawPause pause(tree);
   QuietItems quiet;
   TreeShape shape = captureShape(vData.rootCoffer);
   std::optional<WrappedFile> wrapped;
@@ -96,6 +98,7 @@ void unwrapItemFolder(HWND tree, HTREEITEM item) {
   if (folder == nullptr) return;
   const std::int32_t order = folder->order;
   const HTREEITEM folderItem = toItem(folder->treeItem);
+  const RedrawPause pause(tree);
   QuietItems quiet;
   TreeShape shape = captureShape(vData.rootCoffer);
   std::optional<UnwrappedFolder> unwrapped = unwrapFolder(order);

@@ -37,10 +37,14 @@ void layoutPanel();
 // The panel's own dialog procedure; the system reaches it through guardedDialogProc.
 INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The tree view's subclass while the panel exists (through guardedSubclassProc): the hot item,
-// and the host's next-tab and previous-tab commands swallowed.
-LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam,
-                                  UINT_PTR id, DWORD_PTR data);
+// The tree view's procedure while the panel exists, in front of the tree view's own (through
+// guardedFrontProc): the hot item, the drag keys, and the host's next-tab and previous-tab
+// commands swallowed. Put in front rather than added as a subclass of the common controls: every
+// message to a subclassed window looks its subclasses up again, which under Wine is a round trip
+// to the server, and the tree view gets thousands of messages.
+LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam);
+// The tree view's own procedure, behind treeSubclassProc.
+WNDPROC treeOwnProc();
 
 // Writes the localised "IDM_PLUGIN_TITLE" into the registered title buffer and tells the host.
 void refreshDockingTitle(HWND panel);

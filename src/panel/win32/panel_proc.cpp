@@ -18,6 +18,8 @@
 #include "panel/win32/drag_handlers.h"
 #include "panel/win32/panel_font.h"
 #include "panel/win32/panel_menus.h"
+#include "panel/win32/panel_messages.h"
+#include "panel/win32/panel_save.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
 #include "resources/resource_ids.h"
@@ -25,6 +27,8 @@
 
 namespace quorvel {
 namespace {
+
+WNDPROC treeProcBehind = nullptr;
 
 constexpr int itemHeight = 20;
 constexpr int itemIndent = 18;
@@ -58,7 +62,7 @@ void onTreeMouseMove(HWND tree, LPARAM lParam) {
 INT_PTR onInitDialog(HWND panel) {
   HWND tree = GetDlgItem(panel, IDC_TREE_VIEW);
   treePanel.tree = tree;
-  addGuardedSubclass<treeSubclassProc>(tree, treeSubclassId);
+  treeProcBehind = putGuardedProcInFront<treeSubclassProc, treeOwnProc>(tree);
   SetWindowTheme(tree, L"", L"");
   buildMenus(panel);
   treePanel.images.reset(createItemImages(tree));
@@ -68,6 +72,7 @@ INT_PTR onInitDialog(HWND panel) {
   sendToHost(npp::NPPM_DARKMODESUBCLASSANDTHEME, npp::darkModeThemeAtCreation,
              reinterpret_cast<LPARAM>(panel));
   registerModelessPanel(panel);
+  startCoalescedSaves(panel);
   return TRUE;
 }
 
@@ -99,17 +104,32 @@ INT_PTR onItemExpanded(HWND tree, const NMTREEVIEWW& change) {
   return TRUE;
 }
 
+// The selected item and the drop target of the paint under way, asked once per paint: a message
+// naming an item costs the tree view a search through all of its items (under Wine), which for
+// every row of every paint adds up to milliseconds with thousands of items.
+struct PaintMarks {
+  HTREEITEM selected = nullptr;
+  HTREEITEM dropTarget = nullptr;
+};
+PaintMarks paintMarks;
+
+HTREEITEM markedItem(HWND tree, WPARAM which) {
+  return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, which, 0));
+}
+
 // Each row is filled across the whole width in its colours before the tree view draws the
 // button, icons and text over it in the same colours.
 LRESULT onCustomDraw(HWND tree, NMTVCUSTOMDRAW& draw) {
-  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
+    paintMarks = {markedItem(tree, TVGN_CARET), markedItem(tree, TVGN_DROPHILITE)};
+    return CDRF_NOTIFYITEMDRAW;
+  }
   if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
   const auto item = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec);
-  const UINT state = static_cast<UINT>(SendMessageW(
-      tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_SELECTED | TVIS_DROPHILITED));
-  // The item a drag would drop into shows like a selected one, as in the system's tree views.
-  const RowColours colours = rowColours(
-      treePanel.colours, (state & (TVIS_SELECTED | TVIS_DROPHILITED)) != 0, item == treePanel.hotItem);
+  // The one selection of the tree view, and the item a drag would drop into, which shows like a
+  // selected one as in the system's tree views.
+  const bool marked = item != nullptr && (item == paintMarks.selected || item == paintMarks.dropTarget);
+  const RowColours colours = rowColours(treePanel.colours, marked, item == treePanel.hotItem);
   RECT row = draw.nmcd.rc;
   RECT client{};
   GetClientRect(tree, &client);
@@ -174,6 +194,8 @@ INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_DESTROY:
       // Before the window goes: the editor's message loop would go on handing it keys.
       removeModelessPanel(window);
+      // A change that waits for the timer would be lost with the window.
+      stopCoalescedSaves(window);
       releasePanelFont();
       destroyPanelMenus();
       return FALSE;
@@ -184,14 +206,20 @@ INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
     case WM_CANCELMODE:
-    case WM_CAPTURECHANGED:
-    case WM_TIMER: return onPanelDragMessage(window, message, wParam, lParam);
+    case WM_CAPTURECHANGED: return onPanelDragMessage(window, message, wParam, lParam);
+    case WM_TIMER:
+      if (onSaveTimer(window, wParam)) return TRUE;
+      return onPanelDragMessage(window, message, wParam, lParam);
+    case panelSaveNowMessage:
+      writeOwedTreeNow();
+      return answer(window, TRUE);
     default: return FALSE;
   }
 }
 
-LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                  DWORD_PTR) {
+WNDPROC treeOwnProc() { return treeProcBehind; }
+
+LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT keyResult = 0;
   if (onTreeDragKey(tree, message, wParam, lParam, keyResult)) return keyResult;
   switch (message) {
@@ -218,9 +246,12 @@ LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM
     }
     case WM_NCDESTROY: {
       // The editor took the window down (at unload): nothing may reach it any more.
-      removeGuardedSubclass<treeSubclassProc>(tree, treeSubclassId);
+      const WNDPROC own = treeProcBehind;
+      // Only while ours is the front one: a subclass put in front of it later goes with the
+      // window and must not be cut off.
+      if (guardedProcIsInFront<treeSubclassProc, treeOwnProc>(tree)) restoreWindowProc(tree, own);
       treePanel.hotItem = nullptr;
-      const LRESULT result = DefSubclassProc(tree, message, wParam, lParam);
+      const LRESULT result = CallWindowProcW(own, tree, message, wParam, lParam);
       if (treePanel.tree == tree) {
         attachTreeView(nullptr);
         treePanel.tree = nullptr;
@@ -233,7 +264,7 @@ LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM
     }
     default: break;
   }
-  return DefSubclassProc(tree, message, wParam, lParam);
+  return CallWindowProcW(treeProcBehind, tree, message, wParam, lParam);
 }
 
 void applyEditorColours() {

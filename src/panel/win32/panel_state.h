@@ -25,9 +25,6 @@ class TreeViewOrders final : public TreeItemSink {
 // Room for the panel's title; a longer translation is cut.
 inline constexpr std::size_t panelTitleCapacity = 128;
 
-// The id of the panel's subclass of its tree view.
-inline constexpr UINT_PTR treeSubclassId = 1;
-
 // Owns an image list. Freed by the window that uses it, never at static destruction (when the
 // DLL is unloaded, calling into the common controls is no longer safe): the destructor does not
 // free it.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "host/log.h"
 #include "host/win32/host_context.h"
@@ -85,7 +86,7 @@ class TreeViewBuilder final : public ItemBuilder {
 
   TreeItem addFile(VFile& file, TreeItem parent, TreeItem after) override {
     const bool dark = parent == nullptr ? topLevelDark_ : folderContentsDark();
-    return toTreeItem(insertFileItem(file, tree_, parentHandle(parent), dark, afterHandle(after)));
+    return toTreeItem(insertFileItem(file, tree_, parentHandle(parent), dark, place(after)));
   }
 
   TreeItem addFolder(Coffer& folder, TreeItem parent, TreeItem after) override {
@@ -97,7 +98,7 @@ class TreeViewBuilder final : public ItemBuilder {
     item.iImage = iconIndex(iconFolder);
     item.iSelectedImage = item.iImage;
     item.lParam = orderParam(folder.order);
-    HTREEITEM own = insertItem(tree_, parentHandle(parent), afterHandle(after), item);
+    HTREEITEM own = insertItem(tree_, parentHandle(parent), place(after), item);
     SendMessageW(tree_, TVM_EXPAND, folder.isExpanded ? TVE_EXPAND : TVE_COLLAPSE,
                  reinterpret_cast<LPARAM>(own));
     folder.treeItem = toTreeItem(own);
@@ -114,6 +115,14 @@ class TreeViewBuilder final : public ItemBuilder {
   }
 
  private:
+  // Only the build's first item goes to a place of the caller's; every later one follows the
+  // item made just before it among its parent's children, which is the parent's last child.
+  // Saying so spares the tree view a search for the item named (under Wine, through all items).
+  HTREEITEM place(TreeItem after) {
+    const bool first = std::exchange(first_, false);
+    return first ? afterHandle(after) : TVI_LAST;
+  }
+
   // The documents inside folders ask the editor for the theme, once per build.
   bool folderContentsDark() {
     if (!folderContentsDark_) folderContentsDark_ = sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0;
@@ -123,6 +132,7 @@ class TreeViewBuilder final : public ItemBuilder {
   HWND tree_;
   bool topLevelDark_;
   std::optional<bool> folderContentsDark_;
+  bool first_ = true;
 };
 
 }  // namespace

@@ -35,6 +35,25 @@ inline constexpr UINT secondViewItemState = INDEXTOSTATEIMAGEMASK(iconSecondView
 inline UINT viewItemState(std::int32_t view) { return view == 1 ? secondViewItemState : 0; }
 
 
+// The tree view neither repaints nor lays out its items while items are taken away, put back or
+// given new data: with thousands of items each insertion above the last one would otherwise cost
+// a pass over all of them, and (under Wine) each change of an item's data a round trip to
+// invalidate its row. The visible rows are painted once afterwards, also when the change fails
+// half-way.
+class RedrawPause {
+ public:
+  explicit RedrawPause(HWND tree) : tree_(tree) { SendMessageW(tree_, WM_SETREDRAW, FALSE, 0); }
+  ~RedrawPause() {
+    SendMessageW(tree_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(tree_, nullptr, TRUE);
+  }
+  RedrawPause(const RedrawPause&) = delete;
+  RedrawPause& operator=(const RedrawPause&) = delete;
+
+ private:
+  HWND tree_;
+};
+
 // The image-list index the list returned for an icon id; -1 before createItemImages.
 int iconIndex(int iconId);
 

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <cwchar>
+#include <iterator>
 
 #include "host/win32/host_context.h"
 #include "host/win32/npp_interface.h"
@@ -85,12 +86,6 @@ class PanelItems final : public DocumentItems {
     }
   }
 
-  TreeItem findItemByOrder(std::int32_t order) override {
-    HWND tree = panelTreeView();
-    if (tree == nullptr) return nullptr;
-    return toTreeItem(quorvel::findItemByOrder(tree, TVI_ROOT, order));
-  }
-
   void setItemText(TreeItem item, const std::string& text) override {
     std::wstring shown = itemLabel(text);
     TVITEMW update{};
@@ -111,10 +106,29 @@ class PanelItems final : public DocumentItems {
     update.iSelectedImage = update.iImage;
     update.state = secondView ? secondViewItemState : 0;
     update.stateMask = itemStateImageMask;
+    // A save reaches an item several times over (each view's save point, then the save itself):
+    // a new text costs the tree view a measuring of it, so an item that shows all of this
+    // already is left alone.
+    if (showsAlready(update)) return;
     send(update);
   }
 
  private:
+  static bool showsAlready(const TVITEMW& wanted) {
+    HWND tree = panelTreeView();
+    if (tree == nullptr || wanted.hItem == nullptr) return false;
+    wchar_t text[itemLabelLimit + 2] = {};
+    TVITEMW shown{};
+    shown.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
+    shown.hItem = wanted.hItem;
+    shown.stateMask = wanted.stateMask;
+    shown.pszText = text;
+    shown.cchTextMax = static_cast<int>(std::size(text));
+    if (!SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&shown))) return false;
+    return shown.iImage == wanted.iImage && shown.iSelectedImage == wanted.iSelectedImage &&
+           (shown.state & wanted.stateMask) == wanted.state && std::wcscmp(text, wanted.pszText) == 0;
+  }
+
   static void send(TVITEMW& update) {
     HWND tree = panelTreeView();
     if (tree == nullptr || update.hItem == nullptr) return;

@@ -29,5 +29,6 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) 
   if (reason == DLL_PROCESS_ATTACH) quorvel::onProcessAttach(module);
   // A process that ends takes its windows along; only an unload leaves the editor running.
   if (reason == DLL_PROCESS_DETACH && reserved == nullptr) quorvel::onProcessDetach();
+  if (reason == DLL_PROCESS_DETACH && reserved != nullptr) quorvel::onProcessEnd();
   return TRUE;
 }
