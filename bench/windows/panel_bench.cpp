@@ -294,7 +294,7 @@ void measureUndo(Host& host, Figures& figures) {
     const Timed timed(figures, "undo of the folder drop");
     press('Z');
   }
-  if (childNamed(tree, childNamed(tree, nullptr, L"Folder 2"), L"Big") == nullptr) {
+  if (childNamed(tree, childNamed(tree, TVI_ROOT, L"Folder 2"), L"Big") == nullptr) {
     fail("the undo did not bring the folder back");
   }
   settle(host);

@@ -26,7 +26,7 @@ Localizer loadUserShortcuts(LanguageHost& host, const KeyNamer& keyNamer) {
 constexpr std::string_view laterKeys[] = {
     "MENU_ID_PANEL_UNDO",       "MENU_ID_PANEL_REDO",      "MENU_ID_PANEL_EXPAND_ALL",
     "MENU_ID_PANEL_COLLAPSE_ALL", "MENU_ID_FOLDER_CLOSE_ALL", "MENU_ID_FOLDER_SAVE_ALL",
-    "MENU_ID_FOLDER_SORT_BY_NAME",
+    "MENU_ID_FOLDER_SORT_BY_NAME", "IDC_SETTINGS_REMEMBER_FOLDERS",
 };
 
 }  // namespace

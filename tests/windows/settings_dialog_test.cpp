@@ -21,6 +21,7 @@ using standin::setControlText;
 constexpr int settingsCommand = 1;
 constexpr int overrideCommand = 2;
 constexpr int sizeEdit = 1005, sizeSpin = 1006, familyCombo = 1008, overrideBox = 1009;
+constexpr int rememberBox = 1010;
 constexpr int applyButton = 3, shortcutList = 1026;
 constexpr const wchar_t* sizeTip = L"Font size must be a number between 5 and 5000.";
 
@@ -157,6 +158,7 @@ TEST_F(SettingsDialogTest, TheDialogShowsItsControlsWithTheSettings) {
       {1007, L"Static", L"Font Family:", 0},
       {familyCombo, L"ComboBox", family.c_str(), CBS_DROPDOWNLIST},
       {overrideBox, L"Button", L"Override Shortcuts", BS_AUTOCHECKBOX},
+      {rememberBox, L"Button", L"Put reopened documents back into their folders", BS_AUTOCHECKBOX},
       {IDOK, L"Button", L"OK", BS_DEFPUSHBUTTON},
       {IDCANCEL, L"Button", L"Cancel", 0},
       {applyButton, L"Button", L"Apply", 0},
@@ -181,6 +183,7 @@ TEST_F(SettingsDialogTest, TheDialogShowsItsControlsWithTheSettings) {
     EXPECT_EQ(low, 5);
     EXPECT_EQ(high, 5000);
     EXPECT_EQ(IsDlgButtonChecked(dialog, overrideBox), static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_EQ(IsDlgButtonChecked(dialog, rememberBox), static_cast<UINT>(BST_CHECKED));
     HWND list = GetDlgItem(dialog, shortcutList);
     EXPECT_EQ(GetWindowLongW(list, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, WS_EX_CLIENTEDGE);
     EXPECT_EQ(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) &
@@ -348,6 +351,24 @@ TEST_F(SettingsDialogTest, UncheckingTheOverrideGivesTheEditorItsProcedureBackAt
   EXPECT_TRUE(host().menuItemChecked(overrideCommand));
   host().shutdown();
   EXPECT_EQ(readJson(settings().readFile(settings().configFile()))["overrideShortcuts"], true);
+}
+
+// The box shows "rememberFolders" as the file has it; what OK takes is what the shutdown keeps,
+// and Cancel takes nothing.
+TEST_F(SettingsDialogTest, TheRememberFoldersBoxShowsAndSetsItsSetting) {
+  startWith(R"({"*ConfigurationFor*": "Quorvel", "rememberFolders": false})");
+  openSettings([](HWND dialog) {
+    EXPECT_EQ(IsDlgButtonChecked(dialog, rememberBox), static_cast<UINT>(BST_UNCHECKED));
+    SendDlgItemMessageW(dialog, rememberBox, BM_CLICK, 0, 0);
+    clickButton(dialog, IDOK);
+  });
+  openSettings([](HWND dialog) {
+    EXPECT_EQ(IsDlgButtonChecked(dialog, rememberBox), static_cast<UINT>(BST_CHECKED));
+    SendDlgItemMessageW(dialog, rememberBox, BM_CLICK, 0, 0);
+    clickButton(dialog, IDCANCEL);
+  });
+  host().shutdown();
+  EXPECT_EQ(readJson(settings().readFile(settings().configFile()))["rememberFolders"], true);
 }
 
 // Moved, then left with Cancel: it reopens at that size, centred; left with OK, the move is

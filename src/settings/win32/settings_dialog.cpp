@@ -46,6 +46,8 @@ const CheckBoxControl checkBoxes[] = {
        overrideShortcutsSetting().set(checked);
        if (shortcutOverride != checked) toggleOverride();
      }},
+    {IDC_SETTINGS_REMEMBER_FOLDERS, [] { return rememberFoldersSetting().get(); },
+     [](bool checked) { rememberFoldersSetting().set(checked); }},
 };
 
 // The editor's commands that the override takes over, each with the shortcut the editor gives
@@ -170,6 +172,9 @@ BOOL onInitDialog(HWND dialog, SettingsDialogState& state) {
   for (const CheckBoxControl& box : checkBoxes) {
     CheckDlgButton(dialog, box.id, box.shownAtOpening() ? BST_CHECKED : BST_UNCHECKED);
   }
+  // The label in the user's language (English when the language file lacks it).
+  SetDlgItemTextW(dialog, IDC_SETTINGS_REMEMBER_FOLDERS,
+                  menuText("IDC_SETTINGS_REMEMBER_FOLDERS").c_str());
   createShortcutList(dialog, state);
 
   sendToHost(npp::NPPM_DARKMODESUBCLASSANDTHEME, npp::darkModeThemeAtCreation,
