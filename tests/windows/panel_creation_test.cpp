@@ -288,7 +288,7 @@ TEST_P(PanelExpansionTest, FolderShowsItsStoredStateAndTheUsersChangeIsKept) {
   ASSERT_TRUE(clickExpandButton(tree, items[0].item));
   const bool expanded = !c.storedExpanded;
   EXPECT_EQ(readShownItem(tree, items[0].item, 0).expanded, expanded);
-  host().shutdown(false);  // the last save of the session stores the state
+  host().shutdown();  // the last save of the session stores the state
   const json stored = readJson(storedText());
   ASSERT_TRUE(stored.is_object());
   EXPECT_EQ(stored["folderList"][0]["isExpanded"], expanded);

@@ -74,8 +74,9 @@ struct WayOut {
 };
 
 const WayOut waysOut[] = {
-    // NPPN_SHUTDOWN alone, with no document closed before it.
-    {"EditorShutdown", [](standin::Host& host, PanelSaveTest&) { host.shutdown(false); }},
+    // The editor's shutdown: NPPN_BEFORESHUTDOWN, every document closed (which the plugin lets
+    // be), then NPPN_SHUTDOWN; the panel window is still there.
+    {"EditorShutdown", [](standin::Host& host, PanelSaveTest&) { host.shutdown(); }},
     {"PanelWindowDestroyed", [](standin::Host& host, PanelSaveTest&) { DestroyWindow(host.panel()); }},
     {"DllUnloaded", [](standin::Host& host, PanelSaveTest&) { EXPECT_TRUE(host.unload()); }},
     {"SaveNowRequested", [](standin::Host&, PanelSaveTest& test) { (void)test.storedTextNow(); }},
