@@ -22,7 +22,8 @@ TEST_F(FirstInstall, FirstShowListsOpenDocumentsInTabOrderAndFollowsAClone) {
   expectStorage({stored("alpha.txt", 0), stored("beta.txt", 1), stored("gamma.txt", 2)},
                 "after the first show");
 
-  editor().command(cloneToOtherView);
+  // Posted as the menu posts it, behind the focus that opening the selected entry posted.
+  ASSERT_TRUE(editor().postCommand(cloneToOtherView));
   ASSERT_TRUE(waitFor([&] { return editor().currentView() == 1; }, Milliseconds(5000)));
   ASSERT_EQ(editor().tabs(1).size(), 1u);
   expectTree({entry(L"alpha.txt", 0), entry(L"beta.txt", 1), entry(L"gamma.txt", 2),

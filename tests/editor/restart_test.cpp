@@ -25,8 +25,10 @@ TEST_P(Restart, RestoresOneEntryPerDocumentAndViewWithTheActiveOneSelected) {
   ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
   ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 3; }, Milliseconds(10000)));
   ASSERT_NO_FATAL_FAILURE(showPanel());
-  // gamma.txt in both views: a clone.
-  editor().command(cloneToOtherView);
+  // gamma.txt in both views: a clone, posted as the menu posts it. Showing the panel selected the
+  // active entry, and opening it posted the focus to its view: a sent command would overtake
+  // that focus, which then switches the editor back to the main view.
+  ASSERT_TRUE(editor().postCommand(cloneToOtherView));
   ASSERT_TRUE(waitFor([&] { return editor().tabs(1).size() == 1; }, Milliseconds(5000)));
   expectTree({entry(L"alpha.txt", 0), entry(L"beta.txt", 1), entry(L"gamma.txt", 2),
               entry(L"gamma.txt", 3, true, true)},
