@@ -15,6 +15,11 @@
 // still owes to the storage file is written before each measurement and not counted in it; how
 // long that deferred write takes is measured on its own ("deferred save"). Prints one line per
 // measurement with the median and the slowest of the runs in milliseconds.
+//
+// On a virtual machine, run it on one processor (`taskset -c 3 scripts/wine-run.sh ...`): every
+// message to the tree view and every file operation is a round trip to the wine server, and
+// with the two on different processors each trip waits for an idle one to wake up, which
+// multiplies every figure by three to six and measures the machine rather than the plugin.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -61,7 +66,8 @@ const char* const measurements[] = {
     "document rename", "document save", "file drop gesture", "file drop own work",
     "close, first folder", "reopen, first folder", "close, late folder", "reopen, late folder",
     "folder drop gesture", "folder drop own work", "undo of the folder drop",
-    "redo of the folder drop", "undo of a file drop", "wrap", "unwrap", "deferred save"};
+    "redo of the folder drop", "undo of a file drop", "wrap", "unwrap", "deferred save",
+    "1000 item data, first", "1000 item data, last"};
 
 using Figures = std::map<std::string, std::vector<double>>;
 
@@ -331,6 +337,31 @@ void measureFolderCommands(Host& host, Figures& figures) {
   }
 }
 
+// What the tree view itself charges for one item's data: the same order set again, a thousand
+// times, on the first item the panel inserted and on the last. Every renumbering pays this per
+// entry whose order changes.
+void measureItemData(Host& host, Figures& figures) {
+  HWND tree = GetDlgItem(host.panel(), IDC_TREE_VIEW);
+  HTREEITEM last = nullptr;
+  for (HTREEITEM next = item(tree, nullptr, TVGN_ROOT); next != nullptr;
+       next = item(tree, next, TVGN_NEXT)) {
+    last = next;
+  }
+  for (HTREEITEM child = last; child != nullptr; child = lastChild(tree, child)) last = child;
+  const auto setAgain = [tree](HTREEITEM target, const char* what, Figures& into) {
+    TVITEMW data{};
+    data.mask = TVIF_PARAM;
+    data.hItem = target;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+    const Timed timed(into, what);
+    for (int i = 0; i < 1000; ++i) SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+  };
+  for (int round = 0; round < rounds; ++round) {
+    setAgain(item(tree, nullptr, TVGN_ROOT), "1000 item data, first", figures);
+    setAgain(last, "1000 item data, last", figures);
+  }
+}
+
 // One editor start with the panel shown for the first time; then the actions.
 void runOnce(int documents, Figures& figures) {
   SettingsFolder settings;
@@ -353,6 +384,7 @@ void runOnce(int documents, Figures& figures) {
     host.runCommand(0);
   }
   if (host.panel() == nullptr) fail("the panel was not created");
+  measureItemData(host, figures);
   measureDocuments(host, settings, paths, figures);
   measureReopen(host, paths, figures);
   measureDrops(host, figures);

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "diagnostics/win32/corruption_dialog.h"
@@ -106,6 +107,37 @@ void endDragVisuals(HWND panel) {
   SendMessageW(tree, TVM_SELECTITEM, TVGN_DROPHILITE, 0);
 }
 
+// The tree as it was before a move, to go back to. The copy lives on from one move to the next:
+// assigning over the last one reuses its lists and strings, where a fresh copy of thousands of
+// entries allocates each of them. A move that comes while another one's report is showing (the
+// report is modal) takes a copy of its own.
+class RollbackCopy {
+ public:
+  explicit RollbackCopy(const Coffer& tree) {
+    if (spareInUse) {
+      own_ = std::make_unique<Coffer>(tree);
+    } else {
+      spareInUse = true;
+      spare() = tree;
+    }
+  }
+  ~RollbackCopy() {
+    if (!own_) spareInUse = false;
+  }
+  RollbackCopy(const RollbackCopy&) = delete;
+  RollbackCopy& operator=(const RollbackCopy&) = delete;
+
+  Coffer& tree() const { return own_ ? *own_ : spare(); }
+
+ private:
+  static Coffer& spare() {
+    static Coffer kept;
+    return kept;
+  }
+  static inline bool spareInUse = false;
+  std::unique_ptr<Coffer> own_;
+};
+
 }  // namespace
 
 void checkAndSaveTree(const Coffer& before, std::int32_t from, std::int32_t to, bool save) {
@@ -129,7 +161,8 @@ void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t fro
              std::int32_t to, bool save, bool userEdit) {
   (void)panel;
   HWND tree = treePanel.tree;
-  Coffer before = vData.rootCoffer;
+  const RollbackCopy copy(vData.rootCoffer);
+  Coffer& before = copy.tree();
   if (move) {
     // Also while the model renumbers, which gives every item between the two places new data.
     const RedrawPause pause(tree);
