@@ -5,13 +5,13 @@
 #include <commctrl.h>
 
 #include <exception>
-#include <memory>
 #include <utility>
 
 #include "diagnostics/win32/corruption_dialog.h"
 #include "host/log.h"
 #include "host/win32/host_context.h"
 #include "model/integrity.h"
+#include "model/rollback_copy.h"
 #include "model/tree_history.h"
 #include "panel/win32/drag_state.h"
 #include "panel/win32/panel.h"
@@ -106,37 +106,6 @@ void endDragVisuals(HWND panel) {
   dragState.hoverFolder = nullptr;
   SendMessageW(tree, TVM_SELECTITEM, TVGN_DROPHILITE, 0);
 }
-
-// The tree as it was before a move, to go back to. The copy lives on from one move to the next:
-// assigning over the last one reuses its lists and strings, where a fresh copy of thousands of
-// entries allocates each of them. A move that comes while another one's report is showing (the
-// report is modal) takes a copy of its own.
-class RollbackCopy {
- public:
-  explicit RollbackCopy(const Coffer& tree) {
-    if (spareInUse) {
-      own_ = std::make_unique<Coffer>(tree);
-    } else {
-      spareInUse = true;
-      spare() = tree;
-    }
-  }
-  ~RollbackCopy() {
-    if (!own_) spareInUse = false;
-  }
-  RollbackCopy(const RollbackCopy&) = delete;
-  RollbackCopy& operator=(const RollbackCopy&) = delete;
-
-  Coffer& tree() const { return own_ ? *own_ : spare(); }
-
- private:
-  static Coffer& spare() {
-    static Coffer kept;
-    return kept;
-  }
-  static inline bool spareInUse = false;
-  std::unique_ptr<Coffer> own_;
-};
 
 }  // namespace
 

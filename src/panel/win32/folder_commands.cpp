@@ -5,6 +5,7 @@
 #include "host/win32/host_context.h"
 #include "lang/win32/languages_win.h"
 #include "model/folder_commands.h"
+#include "model/rollback_copy.h"
 #include "model/tree_history.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/rename_dialog.h"
@@ -69,7 +70,8 @@ void wrapItemInFolder(HWND tree, HTREEITEM item) {
   const HTREEITEM fileItem = toItem(file->treeItem);
   // What the user had, for a wrap that finds the orders stale halfway: the tree goes back to it
   // whole rather than staying half-wrapped.
-  Coffer before = vData.rootCoffer;
+  const RollbackCopy copy(vData.rootCoffer);
+  Coffer& before = copy.tree();
   // The new folder renumbers every node after it, each of which gets new item data.
   const RedrawPause pause(tree);
   QuietItems quiet;

@@ -10,6 +10,7 @@
 #include "host/win32/host_context.h"
 #include "model/folder_commands.h"
 #include "model/name_sort.h"
+#include "model/rollback_copy.h"
 #include "model/shape_items.h"
 #include "model/tree_history.h"
 #include "panel/menu_layout.h"
@@ -74,7 +75,8 @@ void applyWithItems(Coffer& root, const TreeShape& shape) {
 // A change of the model's structure through a shape, then the check and the save as after a
 // drop. A failing change leaves the tree as it was, its items built again.
 void restructure(const std::function<bool()>& change) {
-  Coffer before = vData.rootCoffer;
+  const RollbackCopy copy(vData.rootCoffer);
+  Coffer& before = copy.tree();
   {
     QuietRebuild quiet(treePanel.tree);
     try {
