@@ -3,7 +3,10 @@
 #include "host/log.h"
 #include "host/platform.h"
 #include "model/integrity.h"
+#include "model/moves.h"
 #include "model/renumber.h"
+#include "model/shape_items.h"
+#include "model/tree_history.h"
 #include "model/tree.h"
 #include "storage/storage.h"
 
@@ -195,6 +198,33 @@ void BM_FindNodeByOrder(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(findNodeByOrder(vData.rootCoffer, last));
 }
 
+// The first document at or after the given order.
+std::int32_t fileOrderFrom(std::int32_t order) {
+  while (dynamic_cast<VFile*>(findNodeByOrder(vData.rootCoffer, order)) == nullptr) ++order;
+  return order;
+}
+
+// An undo as the panel runs it, without the tree view: the shape taken before a document's move
+// from a quarter of the tree to three quarters, put back with the items kept.
+void BM_UndoFileMove(benchmark::State& state) {
+  Quiet quiet;
+  vData.rootCoffer = consistentTree(state);
+  std::uintptr_t next = 1;
+  giveItems(vData.rootCoffer, next);
+  vData.treeView = &countingSink;
+  const auto nodes = static_cast<std::int32_t>(state.range(0));
+  const std::int32_t from = fileOrderFrom(nodes / 4);
+  const std::int32_t to = fileOrderFrom(3 * nodes / 4);
+  for (auto _ : state) {
+    TreeShape shape = captureShape(vData.rootCoffer);
+    state.PauseTiming();
+    moveFileTo(from, to);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(applyShapeKeepingItems(vData.rootCoffer, shape));
+  }
+  vData.treeView = nullptr;
+}
+
 void sizes(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"nodes", "nested"});
   for (const int nested : {0, 1}) {
@@ -210,6 +240,7 @@ BENCHMARK(BM_ReadAndBuild)->Apply(sizes);
 BENCHMARK(BM_FileMove)->Apply(sizes);
 BENCHMARK(BM_FolderMove)->Apply(sizes);
 BENCHMARK(BM_FindNodeByOrder)->Apply(sizes);
+BENCHMARK(BM_UndoFileMove)->Apply(sizes);
 
 }  // namespace
 }  // namespace quorvel
