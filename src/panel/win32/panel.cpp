@@ -212,7 +212,13 @@ void TreeViewOrders::setItemOrder(TreeItem item, std::int32_t order) {
   update.mask = TVIF_PARAM;
   update.hItem = toItem(item);
   update.lParam = static_cast<LPARAM>(order);
-  SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&update));
+  // A renumbering sends this to thousands of items in a row. Nothing in front of the tree view's
+  // own procedure looks at item data, so it goes there straight, without a message's dispatch.
+  if (const WNDPROC own = treeOwnProc(); own != nullptr) {
+    CallWindowProcW(own, tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&update));
+  } else {
+    SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&update));
+  }
 }
 
 void attachTreeView(HWND tree) {
