@@ -3,6 +3,7 @@
 // when its view has the focus.
 #include <gtest/gtest.h>
 
+#include "dialog_sizing.h"
 #include "panel_folders_support.h"
 
 namespace quorvel {
@@ -63,6 +64,24 @@ class PanelRenameTest : public PanelFoldersTest {
 
   DialogSeen seen;
 };
+
+// Widened, the old name and the edit take the width and OK and Cancel keep to the right edge.
+TEST_F(PanelRenameTest, ResizingWidensTheNamesAndKeepsTheButtonsRight) {
+  bool opened = false;
+  dialogs().handleDialog([&opened](HWND dialog) -> std::optional<INT_PTR> {
+    opened = true;
+    test::expectWidening(dialog,
+                         {{oldNameId, true, false},
+                          {editId, true, false},
+                          {IDOK, false, true},
+                          {IDCANCEL, false, true}},
+                         60);
+    clickButton(dialog, IDCANCEL);
+    return std::nullopt;
+  });
+  runCommandOn("  Sub #3", renameCommand);
+  EXPECT_TRUE(opened);
+}
 
 TEST_F(PanelRenameTest, TheDialogShowsTheOldNameSelectedInTheEdit) {
   scriptDialog(L"Renamed", true);

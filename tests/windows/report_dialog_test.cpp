@@ -1,5 +1,6 @@
 // The corruption report dialog as the user meets it: opened over the host window with a report,
 // its texts, the two links that hide and show the trees, the ways to close it, and its size.
+#include "dialog_sizing.h"
 #include "report_dialog_fixture.h"
 
 #include <algorithm>
@@ -187,39 +188,22 @@ TEST_F(ReportDialogTest, CloseEscAndTheCloseBoxEndWithOneAndStoreThePlacement) {
 }
 
 TEST_F(ReportDialogTest, ResizingWidensOnlyTheTreeBoxesAndTheHeightIsFixed) {
-  constexpr int grow = 100;
-  const int ids[] = {IDC_CORRUPTION_WARNING,     IDC_CORRUPTION_BEFORE_LINK,
-                     IDC_CORRUPTION_BEFORE_EDIT, IDC_CORRUPTION_AFTER_LINK,
-                     IDC_CORRUPTION_AFTER_EDIT,  IDC_CORRUPTION_SEND_GITHUB,
-                     IDC_CORRUPTION_SEND_EMAIL,  IDC_CORRUPTION_CLOSE};
-  std::vector<RECT> before, after;
-  SIZE initial{};
-  MINMAXINFO limits{};
+  bool opened = false;
   openReport([&](HWND dialog) -> std::optional<INT_PTR> {
-    const RECT r = outerRect(dialog);
-    initial = {r.right - r.left, r.bottom - r.top};
-    for (int id : ids) before.push_back(outerRect(GetDlgItem(dialog, id)));
-    SetWindowPos(dialog, nullptr, 0, 0, initial.cx + grow, initial.cy, SWP_NOMOVE | SWP_NOZORDER);
-    for (int id : ids) after.push_back(outerRect(GetDlgItem(dialog, id)));
-    limits.ptMaxTrackSize = {5000, 5000};
-    SendMessageW(dialog, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    opened = true;
+    test::expectWidening(dialog,
+                         {{IDC_CORRUPTION_WARNING, false, false},
+                          {IDC_CORRUPTION_BEFORE_LINK, false, false},
+                          {IDC_CORRUPTION_BEFORE_EDIT, true, false},
+                          {IDC_CORRUPTION_AFTER_LINK, false, false},
+                          {IDC_CORRUPTION_AFTER_EDIT, true, false},
+                          {IDC_CORRUPTION_SEND_GITHUB, false, false},
+                          {IDC_CORRUPTION_SEND_EMAIL, false, false},
+                          {IDC_CORRUPTION_CLOSE, false, false}},
+                         100);
     return 1;
   });
-
-  ASSERT_EQ(after.size(), std::size(ids));
-  for (std::size_t i = 0; i < std::size(ids); ++i) {
-    SCOPED_TRACE(ids[i]);
-    const bool stretches =
-        ids[i] == IDC_CORRUPTION_BEFORE_EDIT || ids[i] == IDC_CORRUPTION_AFTER_EDIT;
-    EXPECT_EQ(after[i].left, before[i].left);
-    EXPECT_EQ(after[i].top, before[i].top);
-    EXPECT_EQ(after[i].bottom, before[i].bottom);
-    EXPECT_EQ(after[i].right, before[i].right + (stretches ? grow : 0));
-  }
-  EXPECT_EQ(limits.ptMinTrackSize.x, initial.cx);
-  EXPECT_EQ(limits.ptMinTrackSize.y, initial.cy);
-  EXPECT_EQ(limits.ptMaxTrackSize.y, initial.cy);
-  EXPECT_EQ(limits.ptMaxTrackSize.x, 5000) << "the width may grow";
+  EXPECT_TRUE(opened);
 }
 
 }  // namespace

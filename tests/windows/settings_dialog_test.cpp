@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "dialog_sizing.h"
 #include "sync_test_support.h"
 
 #include <commctrl.h>
@@ -398,6 +399,22 @@ TEST_F(SettingsDialogTest, ThePlacementIsStoredOnCancelAndNotOnOk) {
   const json stored = readJson(settings().readFile(settings().configFile()))["Settings dialog placement"];
   ASSERT_TRUE(stored.is_array());
   EXPECT_EQ(stored[2].get<int>() - stored[0].get<int>(), width + 60);
+}
+
+// Widened, the family list takes the width and OK and Cancel keep to the right edge.
+TEST_F(SettingsDialogTest, ResizingWidensTheFamilyListAndKeepsTheButtonsRight) {
+  startWith(R"({"*ConfigurationFor*": "Quorvel"})");
+  openSettings([](HWND dialog) {
+    test::expectWidening(dialog,
+                         {{sizeEdit, false, false},
+                          {familyCombo, true, false},
+                          {overrideBox, false, false},
+                          {shortcutList, false, false},
+                          {applyButton, false, false},
+                          {IDOK, false, true},
+                          {IDCANCEL, false, true}},
+                         80);
+  });
 }
 
 // Each opening gives back what it made: the list view's font and every window.

@@ -143,6 +143,9 @@ void onSize() {
 }
 
 INT_PTR CALLBACK corruptionDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const auto sized = answerSizing(corruptionLayout, dialog, message, lParam, onSize)) {
+    return *sized;
+  }
   switch (message) {
     case WM_INITDIALOG:
       return onInitDialog(dialog);
@@ -150,15 +153,6 @@ INT_PTR CALLBACK corruptionDialogProc(HWND dialog, UINT message, WPARAM wParam, 
       return onNotify(dialog, *reinterpret_cast<const NMHDR*>(lParam));
     case WM_COMMAND:
       return onCommand(dialog, LOWORD(wParam));
-    case WM_SIZE:
-      // The first WM_SIZE comes before WM_INITDIALOG has recorded anything for this window.
-      if (!layoutBelongsTo(corruptionLayout, dialog)) return FALSE;
-      onSize();
-      return TRUE;
-    case WM_GETMINMAXINFO:
-      if (!layoutBelongsTo(corruptionLayout, dialog)) return FALSE;
-      applyTrackingLimits(corruptionLayout, *reinterpret_cast<MINMAXINFO*>(lParam));
-      return TRUE;
     default:
       return FALSE;
   }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "diagnostics/placement.h"
 
 namespace quorvel {
@@ -31,6 +33,23 @@ void applyTrackingLimits(const DialogLayout& layout, MINMAXINFO& info);
 // record of an earlier opening or none.
 inline bool layoutBelongsTo(const DialogLayout& layout, HWND dialog) {
   return layout.dialog == static_cast<WindowId>(dialog);
+}
+
+// A sizable dialog's WM_SIZE (relayout repositions its controls) and WM_GETMINMAXINFO (the
+// tracking limits). Answers what the dialog procedure returns for them, or nothing for any other
+// message. The first WM_SIZE comes before WM_INITDIALOG has recorded anything for this window:
+// both are left to the system until then.
+template <typename Relayout>
+std::optional<INT_PTR> answerSizing(const DialogLayout& layout, HWND dialog, UINT message,
+                                    LPARAM lParam, Relayout relayout) {
+  if (message != WM_SIZE && message != WM_GETMINMAXINFO) return std::nullopt;
+  if (!layoutBelongsTo(layout, dialog)) return FALSE;
+  if (message == WM_SIZE) {
+    relayout();
+  } else {
+    applyTrackingLimits(layout, *reinterpret_cast<MINMAXINFO*>(lParam));
+  }
+  return TRUE;
 }
 
 }  // namespace quorvel

@@ -92,6 +92,9 @@ void onSize() {
 }
 
 INT_PTR CALLBACK renameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const auto sized = answerSizing(renameLayout, dialog, message, lParam, onSize)) {
+    return *sized;
+  }
   switch (message) {
     case WM_INITDIALOG:
       return onInitDialog(dialog);
@@ -106,15 +109,6 @@ INT_PTR CALLBACK renameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         return TRUE;
       }
       return FALSE;
-    case WM_SIZE:
-      // The first WM_SIZE comes before WM_INITDIALOG has recorded anything for this window.
-      if (!layoutBelongsTo(renameLayout, dialog)) return FALSE;
-      onSize();
-      return TRUE;
-    case WM_GETMINMAXINFO:
-      if (!layoutBelongsTo(renameLayout, dialog)) return FALSE;
-      applyTrackingLimits(renameLayout, *reinterpret_cast<MINMAXINFO*>(lParam));
-      return TRUE;
     case WM_DESTROY:
       return TRUE;
     default:

@@ -251,20 +251,14 @@ void onSize() {
 }
 
 INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const auto sized = answerSizing(settingsLayout, dialog, message, lParam, onSize)) {
+    return *sized;
+  }
   switch (message) {
     case WM_INITDIALOG:
       return onInitDialog(dialog, *reinterpret_cast<SettingsDialogState*>(lParam));
     case WM_COMMAND:
       return onCommand(dialog, LOWORD(wParam));
-    case WM_SIZE:
-      // The first WM_SIZE comes before WM_INITDIALOG has recorded anything for this window.
-      if (!layoutBelongsTo(settingsLayout, dialog)) return FALSE;
-      onSize();
-      return TRUE;
-    case WM_GETMINMAXINFO:
-      if (!layoutBelongsTo(settingsLayout, dialog)) return FALSE;
-      applyTrackingLimits(settingsLayout, *reinterpret_cast<MINMAXINFO*>(lParam));
-      return TRUE;
     case WM_DESTROY:
       return TRUE;
     default:
