@@ -35,6 +35,7 @@
 
 #include "drag.h"
 #include "host.h"
+#include "panel/menu_layout.h"
 #include "panel/win32/panel_messages.h"
 #include "resources/resource_ids.h"
 #include "settings_folder.h"
@@ -329,13 +330,13 @@ void measureFolderCommands(Host& host, Figures& figures) {
     settle(host);
     {
       const Timed timed(figures, "wrap");
-      SendMessageW(panel, WM_COMMAND, IDM_FILE_WRAP_IN_FOLDER, 0);
+      SendMessageW(panel, WM_COMMAND, quorvel::menuIds::wrapInFolder, 0);
     }
     settle(host);
     {
       // The new folder is the selected item.
       const Timed timed(figures, "unwrap");
-      SendMessageW(panel, WM_COMMAND, IDM_FOLDER_UNWRAP, 0);
+      SendMessageW(panel, WM_COMMAND, quorvel::menuIds::unwrapFolder, 0);
     }
   }
 }

@@ -36,11 +36,6 @@
 #define IDC_CORRUPTION_SEND_EMAIL 1037
 #define IDC_CORRUPTION_CLOSE 1038
 
-// The panel's folder commands, as its popup menus send them.
-#define IDM_FILE_WRAP_IN_FOLDER 40101
-#define IDM_FOLDER_RENAME 40103
-#define IDM_FOLDER_UNWRAP 40104
-
 #define IDI_FILE_LIGHT 138
 #define IDI_FILE_EDITED 139
 #define IDI_FOLDER 140

@@ -7,6 +7,7 @@
 #include "model/folder_commands.h"
 #include "model/rollback_copy.h"
 #include "model/tree_history.h"
+#include "panel/menu_layout.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/rename_dialog.h"
 #include "panel/win32/tree_commands.h"
@@ -138,9 +139,9 @@ INT_PTR onFolderCommand(HWND panel, int command) {
   const auto selected =
       reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
   switch (command) {
-    case IDM_FILE_WRAP_IN_FOLDER: wrapItemInFolder(tree, selected); return TRUE;
-    case IDM_FOLDER_UNWRAP: unwrapItemFolder(tree, selected); return TRUE;
-    case IDM_FOLDER_RENAME: renameItemFolder(tree, selected); return TRUE;
+    case menuIds::wrapInFolder: wrapItemInFolder(tree, selected); return TRUE;
+    case menuIds::unwrapFolder: unwrapItemFolder(tree, selected); return TRUE;
+    case menuIds::renameFolder: renameItemFolder(tree, selected); return TRUE;
     default: return FALSE;
   }
 }
