@@ -14,18 +14,6 @@ constexpr int wrapCommand = 40101;
 constexpr int unwrapCommand = 40104;
 constexpr int renameEdit = 1024;
 
-TreeEntry nested(const std::wstring& text, std::int64_t order, int depth, bool selected = false) {
-  TreeEntry item = entry(text, order, false, selected);
-  item.depth = depth;
-  return item;
-}
-
-StoredEntry storedFolder(const std::string& name, std::int64_t order) {
-  StoredEntry item = stored(name, order);
-  item.folder = true;
-  return item;
-}
-
 // The index-th item of the root's children, as the user sees them from the top.
 HTREEITEM rootItem(HWND tree, int index) {
   auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));

@@ -111,6 +111,12 @@ TreeEntry entry(const std::wstring& text, std::int64_t order, bool secondView, b
   return item;
 }
 
+TreeEntry nested(const std::wstring& text, std::int64_t order, int depth, bool selected) {
+  TreeEntry item = entry(text, order, false, selected);
+  item.depth = depth;
+  return item;
+}
+
 std::vector<TreeEntry> panelTreeWhenEqual(const RunningEditor& editor,
                                           const std::vector<TreeEntry>& expected,
                                           Milliseconds timeout) {

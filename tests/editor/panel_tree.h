@@ -38,6 +38,8 @@ std::vector<TreeEntry> readPanelTree(const RunningEditor& editor);
 // A file entry as a scenario expects it, at depth 0.
 TreeEntry entry(const std::wstring& text, std::int64_t order, bool secondView = false,
                 bool selected = false);
+// An entry below a folder: depth 1 is a folder's child, 2 a child of a subfolder.
+TreeEntry nested(const std::wstring& text, std::int64_t order, int depth, bool selected = false);
 
 // Polls the panel until it equals expected or the time is up; returns the last reading.
 std::vector<TreeEntry> panelTreeWhenEqual(const RunningEditor& editor,

@@ -7,18 +7,6 @@
 namespace quorvel::editor {
 namespace {
 
-TreeEntry nested(const std::wstring& text, std::int64_t order, int depth, bool selected = false) {
-  TreeEntry item = entry(text, order, false, selected);
-  item.depth = depth;
-  return item;
-}
-
-StoredEntry storedFolder(const std::string& name, std::int64_t order) {
-  StoredEntry item = stored(name, order);
-  item.folder = true;
-  return item;
-}
-
 class Places : public EditorScenario {};
 
 TEST_F(Places, ADocumentClosedInAFolderIsOpenedBackIntoIt) {

@@ -68,6 +68,12 @@ StoredEntry stored(const std::string& name, std::int64_t order, std::int64_t vie
   return item;
 }
 
+StoredEntry storedFolder(const std::string& name, std::int64_t order) {
+  StoredEntry item = stored(name, order);
+  item.folder = true;
+  return item;
+}
+
 EditorScenario::EditorScenario() : copy_(scenarioName()) {}
 
 std::wstring EditorScenario::scenarioName() const {

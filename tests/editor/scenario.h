@@ -40,6 +40,7 @@ std::string describe(const std::vector<StoredEntry>& entries);
 // Every folder and file below the root, sorted by order; empty for a missing or invalid file.
 std::vector<StoredEntry> storedEntries(const EditorCopy& copy);
 StoredEntry stored(const std::string& name, std::int64_t order, std::int64_t view = 0);
+StoredEntry storedFolder(const std::string& name, std::int64_t order);
 
 class EditorScenario : public testing::Test {
  protected:

@@ -20,12 +20,6 @@ constexpr int wrapCommand = 40101;
 constexpr int closeAllCommand = 40107;
 constexpr int sortCommand = 40109;
 
-TreeEntry nested(const std::wstring& text, std::int64_t order, int depth, bool selected = false) {
-  TreeEntry item = entry(text, order, false, selected);
-  item.depth = depth;
-  return item;
-}
-
 HTREEITEM next(HWND tree, HTREEITEM item, UINT relation) {
   return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
 }
