@@ -28,17 +28,6 @@ void nameAndItem(Coffer& folder) {
   }
 }
 
-// "a0 B1[c2 d3]": the children of every folder by ascending order, whatever the list order.
-std::string outlineOf(Coffer& folder) {
-  std::string out;
-  for (VBase* node : childrenSorted(folder)) {
-    if (!out.empty()) out += ' ';
-    out += node->name + std::to_string(node->order);
-    if (auto* sub = dynamic_cast<Coffer*>(node)) out += '[' + outlineOf(*sub) + ']';
-  }
-  return out;
-}
-
 std::string placeOf(const MovePlan& plan) {
   const std::string parent =
       plan.parentIsRoot ? "root" : findFolderByOrder(vData.rootCoffer, plan.parentOrder)->name;

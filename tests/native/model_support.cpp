@@ -93,6 +93,16 @@ Coffer parseTree(std::string_view text) {
   return root;
 }
 
+std::string outlineOf(Coffer& folder) {
+  std::string out;
+  for (VBase* node : childrenSorted(folder)) {
+    if (!out.empty()) out += ' ';
+    out += node->name + std::to_string(node->order);
+    if (auto* sub = dynamic_cast<Coffer*>(node)) out += '[' + outlineOf(*sub) + ']';
+  }
+  return out;
+}
+
 std::string describeTree(const Coffer& folder) {
   std::string out;
   describeInto(folder, out);

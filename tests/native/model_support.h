@@ -21,6 +21,8 @@ namespace quorvel::test {
 // each folder's files first, then its folders, each in list order.
 Coffer parseTree(std::string_view text);
 std::string describeTree(const Coffer& folder);
+// "a0 B1[c2 d3]": the children of every folder by ascending order, whatever the list order.
+std::string outlineOf(Coffer& folder);
 
 TreeItem itemHandle(std::uintptr_t id);
 std::uintptr_t itemId(TreeItem item);

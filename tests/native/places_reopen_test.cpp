@@ -31,16 +31,6 @@ void nameByOrder(Coffer& folder) {
   }
 }
 
-std::string outlineOf(Coffer& folder) {
-  std::string out;
-  for (VBase* node : childrenSorted(folder)) {
-    if (!out.empty()) out += ' ';
-    out += node->name + std::to_string(node->order);
-    if (auto* sub = dynamic_cast<Coffer*>(node)) out += '[' + outlineOf(*sub) + ']';
-  }
-  return out;
-}
-
 VFile* fileNamed(const std::string& name) {
   for (VFile* file : allFiles(vData.rootCoffer)) {
     if (file->name == name) return file;
