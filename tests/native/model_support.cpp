@@ -93,6 +93,16 @@ Coffer parseTree(std::string_view text) {
   return root;
 }
 
+Coffer treeWith(const std::string& name) {
+  Coffer root;
+  root.order = -1;
+  VFile& file = root.fileList.emplace_back();
+  file.name = name;
+  file.path = "C:\\" + name;
+  file.order = 0;
+  return root;
+}
+
 std::string outlineOf(Coffer& folder) {
   std::string out;
   for (VBase* node : childrenSorted(folder)) {

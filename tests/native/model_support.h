@@ -23,6 +23,8 @@ Coffer parseTree(std::string_view text);
 std::string describeTree(const Coffer& folder);
 // "a0 B1[c2 d3]": the children of every folder by ascending order, whatever the list order.
 std::string outlineOf(Coffer& folder);
+// A root holding one document of that name, at C:\<name>, order 0.
+Coffer treeWith(const std::string& name);
 
 TreeItem itemHandle(std::uintptr_t id);
 std::uintptr_t itemId(TreeItem item);

@@ -19,16 +19,6 @@ using fakes::ProcessEnded;
 const std::string treePath = "C:\\Users\\u\\AppData\\Roaming\\Notepad++\\plugins\\Config\\Quorvel\\"
                              "Coffers-storage.json";
 
-Coffer treeWith(const std::string& name) {
-  Coffer root;
-  root.order = -1;
-  VFile& file = root.fileList.emplace_back();
-  file.name = name;
-  file.path = "C:\\" + name;
-  file.order = 0;
-  return root;
-}
-
 class CountingScheduler final : public SaveScheduler {
  public:
   bool schedule() override {

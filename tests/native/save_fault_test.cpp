@@ -58,16 +58,6 @@ std::string treeText(const std::string& name) {
 })");
 }
 
-Coffer treeWith(const std::string& name) {
-  Coffer root;
-  root.order = -1;
-  VFile& file = root.fileList.emplace_back();
-  file.name = name;
-  file.path = "C:\\" + name;
-  file.order = 0;
-  return root;
-}
-
 class RecordingPrompts final : public UserPrompts {
  public:
   void warning(const std::string&, const std::string& text) override { warnings.push_back(text); }

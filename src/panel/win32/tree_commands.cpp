@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,22 +32,17 @@ bool darkMode() { return sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0; }
 // paints once at the end.
 class QuietRebuild {
  public:
-  explicit QuietRebuild(HWND tree) : tree_(tree), ready_(vData.pluginReady) {
+  explicit QuietRebuild(HWND tree) : ready_(vData.pluginReady) {
     vData.pluginReady = false;
-    if (tree_ != nullptr) SendMessageW(tree_, WM_SETREDRAW, FALSE, 0);
+    if (tree != nullptr) pause_.emplace(tree);
   }
-  ~QuietRebuild() {
-    vData.pluginReady = ready_;
-    if (tree_ == nullptr) return;
-    SendMessageW(tree_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(tree_, nullptr, TRUE);
-  }
+  ~QuietRebuild() { vData.pluginReady = ready_; }
   QuietRebuild(const QuietRebuild&) = delete;
   QuietRebuild& operator=(const QuietRebuild&) = delete;
 
  private:
-  HWND tree_;
   bool ready_;
+  std::optional<RedrawPause> pause_;  // drawing resumes last, once the flag is back
 };
 
 // Puts a shape onto the model and brings the items along: those of nodes that kept their
