@@ -100,6 +100,16 @@ std::wstring SettingsFolder::createDocument(const std::wstring& relativePath,
   return writeFile(root_ + L"\\docs\\" + relativePath, bytes);
 }
 
+std::wstring SettingsFolder::makeLongFolder(const std::wstring& base) const {
+  std::wstring folder = root_ + L"\\" + base;
+  if (!CreateDirectoryW(folder.c_str(), nullptr)) return {};
+  for (int level = 0; folder.size() <= MAX_PATH + 40; ++level) {
+    folder += L"\\a-rather-long-folder-name-" + std::to_wstring(level);
+    if (!CreateDirectoryW(folder.c_str(), nullptr)) return {};
+  }
+  return folder;
+}
+
 std::string SettingsFolder::readFile(const std::wstring& path) const {
   std::ifstream in(fs::path(absolute(path)), std::ios::binary);
   if (!in) return {};

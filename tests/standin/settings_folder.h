@@ -47,6 +47,10 @@ class SettingsFolder {
   // docs\<relativePath>: a real file for a document the test opens.
   std::wstring createDocument(const std::wstring& relativePath, std::string_view bytes = "") const;
 
+  // <root>\<base>\ and levels below it until the path is longer than MAX_PATH; "" when a
+  // level could not be made.
+  std::wstring makeLongFolder(const std::wstring& base) const;
+
   // Reads a whole file ("" when missing); a relative path is taken below root().
   std::string readFile(const std::wstring& path) const;
   bool exists(const std::wstring& path) const;

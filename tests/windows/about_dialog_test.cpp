@@ -198,6 +198,7 @@ TEST_F(AboutDialogTest, TheCommandLinkOpensTheShippedFilesReadOnly) {
     std::vector<std::wstring> present;
     std::vector<std::wstring> openReadOnly;  // open before, read-only
     std::vector<std::wstring> openWritable;  // open before, for editing
+    enum class Home { usual, longerThanMaxPath, notNamed } home = Home::usual;
   };
   const Case cases[] = {
       {"none", {}, {}, {}},
@@ -205,12 +206,24 @@ TEST_F(AboutDialogTest, TheCommandLinkOpensTheShippedFilesReadOnly) {
       {"all three", {L"CHANGELOG.md", L"LICENSE.txt", L"README.md"}, {}, {}},
       {"all three, the change log open read-only and the read-me for editing",
        {L"CHANGELOG.md", L"LICENSE.txt", L"README.md"}, {L"CHANGELOG.md"}, {L"README.md"}},
+      {"all three, in a plugin folder longer than MAX_PATH", {L"CHANGELOG.md", L"LICENSE.txt", L"README.md"},
+       {}, {}, Case::Home::longerThanMaxPath},
+      // Nothing is looked for anywhere else, such as the working folder's drive.
+      {"the editor names no plugin folder", {}, {}, {}, Case::Home::notNamed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    const std::wstring home = settings().pluginHome() + L"\\Quorvel\\";
+    std::wstring home = settings().pluginHome() + L"\\Quorvel\\";
+    if (c.home == Case::Home::longerThanMaxPath) {
+      const std::wstring longHome = settings().makeLongFolder(L"home");
+      ASSERT_FALSE(longHome.empty());
+      host().setPluginHomeAnswer(longHome);
+      home = longHome + L"\\Quorvel\\";
+    } else if (c.home == Case::Home::notNamed) {
+      host().setPluginHomeAnswer(L"");
+    }
     for (const std::wstring& name : c.present) settings().writeFile(home + name, "text\r\n");
     const auto a = host().addDocument(settings().createDocument(L"a.txt"), standin::mainView);
     for (const std::wstring& name : c.openReadOnly) host().setReadOnly(host().openFile(home + name), true);
@@ -246,6 +259,10 @@ TEST_F(AboutDialogTest, TheCommandLinkOpensTheShippedFilesReadOnly) {
     }
     // A toggle only for the files that were not read-only already.
     EXPECT_EQ(host().menuCommands().size(), expected.size() - c.openReadOnly.size());
+    if (c.home == Case::Home::notNamed) {
+      EXPECT_TRUE(host().pathRequests().empty());
+      continue;
+    }
     ASSERT_FALSE(host().pathRequests().empty());
     EXPECT_EQ(host().pathRequests().back().message, static_cast<UINT>(npp::NPPM_SWITCHTOFILE));
     EXPECT_EQ(host().pathRequests().back().path, home + L"CHANGELOG.md");

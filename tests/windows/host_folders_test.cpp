@@ -15,14 +15,9 @@ constexpr int panelCommand = 0;
 
 class HostFolderTest : public standin::StandinTest {
  protected:
-  // A folder below root() whose path is longer than MAX_PATH, made level by level.
   std::wstring makeLongFolder(const std::wstring& base) {
-    std::wstring folder = settings().root() + L"\\" + base;
-    EXPECT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-    for (int level = 0; folder.size() <= 300; ++level) {
-      folder += L"\\a-rather-long-folder-name-" + std::to_wstring(level);
-      EXPECT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << GetLastError();
-    }
+    std::wstring folder = settings().makeLongFolder(base);
+    EXPECT_FALSE(folder.empty()) << "could not make a long folder: " << GetLastError();
     return folder;
   }
 };

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "diagnostics/about_text.h"
 #include "diagnostics/placement.h"
@@ -66,12 +67,15 @@ std::uint32_t headerTimeStamp(HMODULE module) {
   return headers->FileHeader.TimeDateStamp;
 }
 
-void buildShippedFiles() {
-  if (!shippedFiles[0].empty()) return;
-  wchar_t home[MAX_PATH] = {};
-  sendToHost(npp::NPPM_GETPLUGINHOMEPATH, MAX_PATH, reinterpret_cast<LPARAM>(home));
-  const std::wstring folder = std::wstring(home) + L"\\Quorvel\\";
+// False when the host names no plugin folder: nothing is opened then, rather than files found
+// relative to wherever the process happens to be.
+bool buildShippedFiles() {
+  if (!shippedFiles[0].empty()) return true;
+  const std::optional<std::wstring> home = hostFolder(npp::NPPM_GETPLUGINHOMEPATH);
+  if (!home) return false;
+  const std::wstring folder = *home + L"\\Quorvel\\";
   shippedFiles = {folder + L"CHANGELOG.md", folder + L"LICENSE.txt", folder + L"README.md"};
+  return true;
 }
 
 bool currentDocumentReadOnly() {
@@ -82,7 +86,7 @@ bool currentDocumentReadOnly() {
 // refers only to texts that live as long as the process. A file that was open already keeps a
 // read-only state it had; one open for editing is made read-only like a newly opened one.
 void openShippedFiles() {
-  buildShippedFiles();
+  if (!buildShippedFiles()) return;
   for (const std::wstring& path : shippedFiles) {
     if (PathFileExistsW(path.c_str()) == FALSE) continue;
     if (sendToHost(npp::NPPM_DOOPEN, 0, reinterpret_cast<LPARAM>(path.c_str())) == 0) continue;
