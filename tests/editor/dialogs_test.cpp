@@ -1,6 +1,7 @@
 // The settings and about dialogs opened from the editor's Plugins menu: a new font size taken
-// with OK reaches the panel's rows and the settings file; the about dialog shows its version
-// text and closes with OK.
+// with OK reaches the panel's rows and the settings file; the override box takes the next-tab
+// command over at Apply and the rows show the user's shortcuts; the about dialog shows its
+// version text, and its command link opens the files shipped beside the DLL, read-only.
 #include "scenario.h"
 
 #include <commctrl.h>
@@ -10,11 +11,34 @@ namespace {
 
 constexpr int settingsCommand = showQuorvelPanel + 1;
 constexpr int aboutCommand = showQuorvelPanel + 5;
+constexpr int nextTab = 44095;
+constexpr int setReadOnly = 42028;
+constexpr int overrideBox = 1009, applyButton = 3, shortcutList = 1026;
+constexpr int aboutFilesLink = 1003;
 
 std::wstring controlText(HWND dialog, int id) {
   wchar_t text[512] = {};
   SendMessageW(GetDlgItem(dialog, id), WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
   return text;
+}
+
+// One cell of a list view in the editor's process: the item record and its text buffer live there.
+std::wstring remoteListText(const RunningEditor& editor, HWND list, int row, int column) {
+  struct Request {
+    LVITEMW item;
+    wchar_t text[128];
+  };
+  RemoteBlock block(editor.process(), sizeof(Request));
+  Request request{};
+  request.item.iSubItem = column;
+  request.item.pszText = reinterpret_cast<wchar_t*>(block.address(offsetof(Request, text)));
+  request.item.cchTextMax = 128;
+  if (!block.ok() || !block.write(&request, sizeof request)) return L"<unwritable>";
+  SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), block.address());
+  Request answer{};
+  if (!block.read(&answer, sizeof answer)) return L"<unreadable>";
+  answer.text[127] = L'\0';
+  return answer.text;
 }
 
 class Dialogs : public EditorScenario {
@@ -31,6 +55,17 @@ class Dialogs : public EditorScenario {
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
     EXPECT_TRUE(waitFor([&] { return IsWindow(dialog) == FALSE; }, Milliseconds(10000)))
         << "the dialog stayed open";
+  }
+  // The index of the main view's tab showing path, or -1.
+  int tabOf(const std::wstring& path) {
+    const std::vector<Tab> tabs = editor().tabs(0);
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+      if (_wcsicmp(tabs[i].path.c_str(), path.c_str()) == 0) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  bool activeIsReadOnly() {
+    return SendMessageW(editor().currentScintilla(), 2140 /* SCI_GETREADONLY */, 0, 0) != 0;
   }
 };
 
@@ -66,6 +101,89 @@ TEST_F(Dialogs, ASizeTakenWithOkGrowsTheRowsAndTheAboutDialogShowsItsVersion) {
   const auto config = readJsonFile(copy_.configFile());
   ASSERT_TRUE(config && config->is_object());
   EXPECT_EQ((*config)["fontSize"], 24);
+}
+
+TEST_F(Dialogs, TheOverrideBoxTakesTheNextTabAtApplyAndTheRowsShowTheUsersShortcuts) {
+  // The tabs are alpha, beta, gamma; the tree's order is alpha, gamma, beta.
+  const std::vector<std::wstring> paths =
+      prepareLastSession({L"alpha.txt", L"beta.txt", L"gamma.txt"}, {0, 2, 1});
+  ASSERT_EQ(paths.size(), 3u);
+  // The user has mapped the next-tab command to Ctrl+Alt+N and kept the previous-tab one.
+  ASSERT_TRUE(writeFileText(copy_.folder() + L"\\shortcuts.xml",
+                            R"(<NotepadPlus><InternalCommands>)"
+                            R"(<Shortcut id="44095" Ctrl="yes" Alt="yes" Shift="no" Key="78"/>)"
+                            R"(</InternalCommands></NotepadPlus>)"));
+  ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
+  ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 3; }, Milliseconds(10000)));
+  ASSERT_NO_FATAL_FAILURE(showPanel());
+  ASSERT_NO_FATAL_FAILURE(activate(0, 1));  // beta, last in the tree
+
+  HWND settings = openFromMenu(settingsCommand, L"Settings");
+  ASSERT_NE(settings, nullptr) << "no settings dialog";
+  HWND list = GetDlgItem(settings, shortcutList);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2);
+  // The editor answers its shortcut query for plugin commands only, so the rows come from the
+  // user's shortcuts file and, for the command it does not name, the default; previous tab on top.
+  EXPECT_EQ(remoteListText(editor(), list, 0, 1), L"Ctrl+PageUp");
+  EXPECT_EQ(remoteListText(editor(), list, 1, 1), L"Ctrl+Alt+N");
+
+  HWND box = GetDlgItem(settings, overrideBox);
+  EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  SendMessageW(box, BM_CLICK, 0, 0);
+  EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+  // Sent, so that Apply has run when the check below is made.
+  SendMessageW(settings, WM_COMMAND, MAKEWPARAM(applyButton, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(settings, applyButton)));
+  EXPECT_NE(IsWindow(settings), FALSE) << "Apply closed the dialog";
+  press(settings, IDCANCEL);  // the override stays: Apply took it
+
+  // The tree's next after beta wraps round to alpha (the tab bar's is gamma).
+  editor().command(nextTab);
+  EXPECT_TRUE(waitFor([&] { return editor().activePath() == paths[0]; }, Milliseconds(5000)))
+      << "active: " << utf8(editor().activePath());
+
+  closeEditor();
+  const auto config = readJsonFile(copy_.configFile());
+  ASSERT_TRUE(config && config->is_object());
+  EXPECT_EQ((*config)["overrideShortcuts"], true);
+}
+
+TEST_F(Dialogs, TheAboutLinkOpensTheShippedFilesReadOnlyAndShowsTheChangeLog) {
+  // The package puts these beside the DLL; LICENSE.txt is missing here, README.md the user has
+  // open for editing and the change log is open read-only already.
+  const std::wstring home = copy_.folder() + L"\\plugins\\Quorvel\\";
+  const std::wstring changeLog = home + L"CHANGELOG.md", readMe = home + L"README.md";
+  ASSERT_TRUE(writeFileText(changeLog, "# Changes\n"));
+  ASSERT_TRUE(writeFileText(readMe, "# Quorvel\n"));
+  const std::vector<std::wstring> paths = prepareLastSession({L"alpha.txt"}, {0});
+  ASSERT_EQ(paths.size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
+  ASSERT_TRUE(editor().open(changeLog));
+  ASSERT_TRUE(waitFor([&] { return editor().activePath() == changeLog; }, Milliseconds(5000)));
+  editor().command(setReadOnly);
+  ASSERT_TRUE(waitFor([&] { return activeIsReadOnly(); }, Milliseconds(5000)));
+  ASSERT_TRUE(editor().open(readMe));
+  ASSERT_TRUE(waitFor([&] { return editor().activePath() == readMe; }, Milliseconds(5000)));
+  ASSERT_FALSE(activeIsReadOnly());
+  ASSERT_NO_FATAL_FAILURE(activate(0, 0));  // alpha
+
+  HWND about = openFromMenu(aboutCommand, L"About Quorvel");
+  ASSERT_NE(about, nullptr) << "no about dialog";
+  press(about, aboutFilesLink);
+
+  EXPECT_TRUE(waitFor([&] { return editor().activePath() == changeLog; }, Milliseconds(10000)))
+      << "active: " << utf8(editor().activePath());
+  EXPECT_EQ(tabOf(home + L"LICENSE.txt"), -1);
+  EXPECT_EQ(editor().tabs(0).size(), 3u) << "a shipped file was opened twice";
+  for (const std::wstring& path : {changeLog, readMe}) {
+    SCOPED_TRACE(utf8(path));
+    const int tab = tabOf(path);
+    ASSERT_NE(tab, -1);
+    ASSERT_NO_FATAL_FAILURE(activate(0, tab));
+    EXPECT_TRUE(activeIsReadOnly());
+  }
+  closeEditor();
 }
 
 }  // namespace
