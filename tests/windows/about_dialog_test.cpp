@@ -48,7 +48,7 @@ std::wstring fileVersion(const std::wstring& path) {
 }
 
 struct AboutSeen {
-  std::wstring caption, description, version, link, more;
+  std::wstring caption, description, version, link, more, note;
 };
 
 class AboutDialogTest : public SyncScenario {
@@ -72,6 +72,11 @@ class AboutDialogTest : public SyncScenario {
       seen.version = controlText(dialog, versionText);
       seen.link = controlText(dialog, projectLink);
       seen.more = controlText(dialog, moreLink);
+      wchar_t note[128] = {};
+      DWORD noteSize = 128;
+      SendDlgItemMessageW(dialog, moreLink, BCM_GETNOTE, reinterpret_cast<WPARAM>(&noteSize),
+                          reinterpret_cast<LPARAM>(note));
+      seen.note = note;
       clickButton(dialog, button);
       return std::nullopt;
     });
@@ -96,7 +101,7 @@ TEST_F(AboutDialogTest, TheTextsInTheEditorsLanguageAndTheVersionTextMadeOnce) {
                                  L"\n\nby Example Author");
   EXPECT_EQ(english.link, L"<a href=\"https://example.com/quorvel\">https://example.com/quorvel</a>");
   EXPECT_EQ(english.more, L"&More about Quorvel");
-  // (Wine's command link keeps no note: BCM_GETNOTE answers nothing there.)
+  EXPECT_EQ(english.note, L"Show change log, license and other information.");
   EXPECT_TRUE(log().contains("***** COFFER LOG ***** : versionNameString: " + toUtf8(versionLine) + "\n"));
   ASSERT_EQ(host().themeRequests().size(), 1u);
   EXPECT_EQ(host().themeRequests()[0].flags, 11u);
