@@ -1,7 +1,8 @@
 // The settings and about dialogs opened from the editor's Plugins menu: a new font size taken
 // with OK reaches the panel's rows and the settings file; the override box takes the next-tab
 // command over at Apply and the rows show the user's shortcuts; the about dialog shows its
-// version text, and its command link opens the files shipped beside the DLL, read-only.
+// version text, and its command link opens the files shipped beside the DLL, read-only. With
+// QUORVEL_SHOT_PAUSE set each dialog stays open that many milliseconds after it appears.
 #include "scenario.h"
 
 #include <commctrl.h>
@@ -48,6 +49,7 @@ class Dialogs : public EditorScenario {
     HWND dialog = nullptr;
     waitFor([&] { return (dialog = editor().findWindow(L"#32770", title)) != nullptr; },
             Milliseconds(10000));
+    if (dialog != nullptr) pauseForScreenshot();
     return dialog;
   }
   void press(HWND dialog, int button) {

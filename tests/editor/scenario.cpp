@@ -1,7 +1,9 @@
 #include "scenario.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "host/win32/npp_interface.h"
 #include "stored_files.h"
@@ -75,6 +77,12 @@ StoredEntry storedFolder(const std::string& name, std::int64_t order) {
 }
 
 EditorScenario::EditorScenario() : copy_(scenarioName()) {}
+
+void pauseForScreenshot() {
+  if (const char* pause = std::getenv("QUORVEL_SHOT_PAUSE")) {
+    std::this_thread::sleep_for(Milliseconds(std::atoi(pause)));
+  }
+}
 
 std::wstring EditorScenario::scenarioName() const {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();

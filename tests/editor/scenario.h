@@ -42,6 +42,10 @@ std::vector<StoredEntry> storedEntries(const EditorCopy& copy);
 StoredEntry stored(const std::string& name, std::int64_t order, std::int64_t view = 0);
 StoredEntry storedFolder(const std::string& name, std::int64_t order);
 
+// With QUORVEL_SHOT_PAUSE set, waits that many milliseconds, so that what is on the screen can be
+// photographed; without it, returns at once.
+void pauseForScreenshot();
+
 class EditorScenario : public testing::Test {
  protected:
   EditorScenario();

@@ -88,11 +88,7 @@ class UndoAndFolderCommands : public EditorScenario {
           return menu != nullptr;
         },
         Milliseconds(5000));
-    if (menu != nullptr) {
-      if (const char* pause = std::getenv("QUORVEL_SHOT_PAUSE")) {
-        std::this_thread::sleep_for(Milliseconds(std::atoi(pause)));
-      }
-    }
+    if (menu != nullptr) pauseForScreenshot();
     return menu;
   }
 
