@@ -36,6 +36,34 @@ std::wstring listText(HWND list, int row, int column) {
   return buffer;
 }
 
+int columnWidth(HWND list, int column) {
+  return static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+}
+
+// Action 215 and Shortcut 110 pixels wide, unless a shortcut needs more: then the shortcut column
+// holds its widest text and takes the room from the action column, whose names still fit.
+void expectColumnsFit(HWND list) {
+  const int action = columnWidth(list, 0), shortcut = columnWidth(list, 1);
+  int widestShortcut = 0, widestAction = 0;
+  for (int row = 0; row < static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); ++row) {
+    for (int column : {0, 1}) {
+      const std::wstring text = listText(list, row, column);
+      const auto width = static_cast<int>(
+          SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+      int& widest = column == 0 ? widestAction : widestShortcut;
+      widest = std::max(widest, width);
+    }
+  }
+  EXPECT_GT(shortcut, widestShortcut) << "a shortcut is cut";
+  EXPECT_GT(action, widestAction) << "a command name is cut";
+  if (shortcut == 110) {
+    EXPECT_EQ(action, 215);
+  } else {
+    EXPECT_GT(shortcut, 110);
+    EXPECT_EQ(action + shortcut, 325);
+  }
+}
+
 std::vector<std::wstring> comboItems(HWND combo) {
   std::vector<std::wstring> items;
   const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
@@ -206,10 +234,9 @@ TEST_F(SettingsDialogTest, TheDialogShowsItsControlsWithTheSettings) {
     column.cchTextMax = 32;
     SendMessageW(list, LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
     EXPECT_STREQ(title, L"Action");
-    EXPECT_EQ(column.cx, 215);
     SendMessageW(list, LVM_GETCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
     EXPECT_STREQ(title, L"Shortcut");
-    EXPECT_EQ(column.cx, 110);
+    expectColumnsFit(list);
     // Every family once, whatever number of character sets the system reports it for.
     // in the system's order.
     EXPECT_EQ(comboItems(GetDlgItem(dialog, familyCombo)), families);
@@ -228,6 +255,9 @@ TEST_F(SettingsDialogTest, TheShortcutRowsNameTheEditorsCommandsAndTheirKeys) {
     bool hostAnswers;
     std::string shortcutsFile;  // empty: none
     std::wstring topShortcut, bottomShortcut;
+    bool longKeys = false;  // the editor answers with every modifier
+    // The shortcut column: 110 pixels, grown past them, or whichever the system's font needs.
+    enum class Width { designed, grown, either } width = Width::either;
   };
   const std::string userFile =
       R"(<NotepadPlus><InternalCommands><Shortcut id="44095" Ctrl="yes" Alt="yes" Shift="no" Key="78"/>)"
@@ -235,8 +265,11 @@ TEST_F(SettingsDialogTest, TheShortcutRowsNameTheEditorsCommandsAndTheirKeys) {
   const Case cases[] = {
       {"the editor answers", true, userFile, L"Ctrl+Shift+" + navigationKeyName(VK_PRIOR),
        L"Ctrl+Shift+" + navigationKeyName(VK_NEXT)},
-      {"no answer, the user's file", false, userFile, L"Alt+P", L"Ctrl+Alt+N"},
+      {"no answer, the user's file", false, userFile, L"Alt+P", L"Ctrl+Alt+N", false,
+       Case::Width::designed},
       {"no answer and no file", false, "", L"Ctrl+PageUp", L"Ctrl+PageDown"},
+      {"the editor answers with every modifier", true, "", L"Ctrl+Alt+Shift+" + navigationKeyName(VK_PRIOR),
+       L"Ctrl+Alt+Shift+" + navigationKeyName(VK_NEXT), true, Case::Width::grown},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -249,8 +282,8 @@ TEST_F(SettingsDialogTest, TheShortcutRowsNameTheEditorsCommandsAndTheirKeys) {
         R"(</Commands></Main></Menu></Native-Langue></NotepadPlus>)");
     if (!c.shortcutsFile.empty()) settings().writeShortcutsFile(c.shortcutsFile);
     if (c.hostAnswers) {
-      host().setShortcut(npp::IDM_VIEW_TAB_NEXT, {true, false, true, VK_NEXT});
-      host().setShortcut(npp::IDM_VIEW_TAB_PREV, {true, false, true, VK_PRIOR});
+      host().setShortcut(npp::IDM_VIEW_TAB_NEXT, {true, c.longKeys, true, VK_NEXT});
+      host().setShortcut(npp::IDM_VIEW_TAB_PREV, {true, c.longKeys, true, VK_PRIOR});
     }
     startWith(R"({"*ConfigurationFor*": "Quorvel"})");
     openSettings([&](HWND dialog) {
@@ -260,6 +293,12 @@ TEST_F(SettingsDialogTest, TheShortcutRowsNameTheEditorsCommandsAndTheirKeys) {
       EXPECT_EQ(listText(list, 0, 1), c.topShortcut);
       EXPECT_EQ(listText(list, 1, 0), L"Next &Tab");
       EXPECT_EQ(listText(list, 1, 1), c.bottomShortcut);
+      expectColumnsFit(list);
+      if (c.width == Case::Width::grown) {
+        EXPECT_GT(columnWidth(list, 1), 110);
+      } else if (c.width == Case::Width::designed) {
+        EXPECT_EQ(columnWidth(list, 1), 110);
+      }
       clickButton(dialog, IDCANCEL);
     });
     EXPECT_EQ(host().countHostCalls(npp::NPPM_GETSHORTCUTBYCMDID), 2u);

@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include <set>
 #include <string>
 
@@ -137,6 +139,28 @@ void addColumn(HWND list, int index, const wchar_t* title, int width) {
                reinterpret_cast<LPARAM>(&column));
 }
 
+int columnWidth(HWND list, int column) {
+  return static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+}
+
+// The shortcut column starts at 110 pixels, which cuts a longer shortcut ("Ctrl+Alt+Shift+PageDown",
+// or a font wider than Segoe UI). It grows to its widest text then, and the action column, whose
+// names need far less than its 215, gives up that width as far as its own widest text allows.
+void fitShortcutColumn(HWND list) {
+  const int designed = columnWidth(list, 1);
+  SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE);
+  const int fitted = columnWidth(list, 1);
+  if (fitted <= designed) {
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, designed);
+    return;
+  }
+  const int actionDesigned = columnWidth(list, 0);
+  SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE);
+  const int actionFitted = columnWidth(list, 0);
+  const int action = std::max(actionDesigned - (fitted - designed), actionFitted);
+  SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, std::min(action, actionDesigned));
+}
+
 void createShortcutList(HWND dialog, SettingsDialogState& state) {
   HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                               WS_CHILD | WS_VISIBLE | LVS_SINGLESEL | LVS_REPORT, 40, 170, 330,
@@ -152,6 +176,7 @@ void createShortcutList(HWND dialog, SettingsDialogState& state) {
   addColumn(list, 0, L"Action", 215);
   addColumn(list, 1, L"Shortcut", 110);
   for (const ShortcutRow& row : shortcutRows) insertShortcutRow(list, row);
+  fitShortcutColumn(list);
 }
 
 BOOL onInitDialog(HWND dialog, SettingsDialogState& state) {
