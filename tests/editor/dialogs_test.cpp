@@ -7,6 +7,10 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
+#include "host/win32/npp_interface.h"
+
 namespace quorvel::editor {
 namespace {
 
@@ -40,6 +44,19 @@ std::wstring remoteListText(const RunningEditor& editor, HWND list, int row, int
   if (!block.read(&answer, sizeof answer)) return L"<unreadable>";
   answer.text[127] = L'\0';
   return answer.text;
+}
+
+// The colour on the screen at a point of a window's client area (the window must be in front).
+COLORREF screenColour(HWND window, POINT point) {
+  ClientToScreen(window, &point);
+  HDC screen = GetDC(nullptr);
+  const COLORREF colour = GetPixel(screen, point.x, point.y);
+  ReleaseDC(nullptr, screen);
+  return colour;
+}
+
+bool isDark(COLORREF colour) {
+  return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 3 * 96;
 }
 
 class Dialogs : public EditorScenario {
@@ -184,6 +201,31 @@ TEST_F(Dialogs, TheAboutLinkOpensTheShippedFilesReadOnlyAndShowsTheChangeLog) {
     ASSERT_NE(tab, -1);
     ASSERT_NO_FATAL_FAILURE(activate(0, tab));
     EXPECT_TRUE(activeIsReadOnly());
+  }
+  closeEditor();
+}
+
+// With the editor in its dark mode, both dialogs take its colours: the editor themes them when
+// the plugin asks, as each opens.
+TEST_F(Dialogs, InTheEditorsDarkModeBothDialogsAreDark) {
+  const std::vector<std::wstring> paths = prepareLastSession({L"alpha.txt"}, {0});
+  ASSERT_EQ(paths.size(), 1u);
+  ASSERT_TRUE(writeFileText(copy_.folder() + L"\\config.xml",
+                            R"(<?xml version="1.0" encoding="UTF-8" ?><NotepadPlus><GUIConfigs>)"
+                            R"(<GUIConfig name="DarkMode" enable="yes" colorTone="0" />)"
+                            R"(</GUIConfigs></NotepadPlus>)"));
+  ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
+  ASSERT_EQ(editor().send(npp::NPPM_ISDARKMODEENABLED), TRUE)
+      << "the editor did not start in its dark mode";
+  for (const auto& [command, title] : {std::pair{settingsCommand, L"Settings"},
+                                       std::pair{aboutCommand, L"About Quorvel"}}) {
+    SCOPED_TRACE(utf8(title));
+    HWND dialog = openFromMenu(command, title);
+    ASSERT_NE(dialog, nullptr);
+    // A spot of the dialog's own background, left of its first controls.
+    EXPECT_TRUE(waitFor([&] { return isDark(screenColour(dialog, {4, 4})); }, Milliseconds(5000)))
+        << std::hex << "colour 0x" << screenColour(dialog, {4, 4});
+    press(dialog, IDCANCEL);
   }
   closeEditor();
 }
