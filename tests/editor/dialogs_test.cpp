@@ -1,5 +1,5 @@
-// The settings and about dialogs opened from the editor's Plugins menu: a new font size taken
-// with OK reaches the panel's rows and the settings file; the override box takes the next-tab
+// The settings and about dialogs opened from the editor's Plugins menu: a new font size and family
+// taken with OK reach the settings file, the size also the panel's rows; the override box takes the next-tab
 // command over at Apply and the rows show the user's shortcuts; the about dialog shows its
 // version text, and its command link opens the files shipped beside the DLL, read-only. With
 // QUORVEL_SHOT_PAUSE set each dialog stays open that many milliseconds after it appears.
@@ -18,7 +18,7 @@ constexpr int settingsCommand = showQuorvelPanel + 1;
 constexpr int aboutCommand = showQuorvelPanel + 5;
 constexpr int nextTab = 44095;
 constexpr int setReadOnly = 42028;
-constexpr int overrideBox = 1009, applyButton = 3, shortcutList = 1026;
+constexpr int familyCombo = 1008, overrideBox = 1009, applyButton = 3, shortcutList = 1026;
 constexpr int aboutFilesLink = 1003;
 
 std::wstring controlText(HWND dialog, int id) {
@@ -88,7 +88,7 @@ class Dialogs : public EditorScenario {
   }
 };
 
-TEST_F(Dialogs, ASizeTakenWithOkGrowsTheRowsAndTheAboutDialogShowsItsVersion) {
+TEST_F(Dialogs, OkTakesTheSizeAndFamilyAndTheAboutDialogShowsItsVersion) {
   const std::vector<std::wstring> paths = prepareLastSession({L"alpha.txt", L"beta.txt"}, {0, 1});
   ASSERT_EQ(paths.size(), 2u);
   ASSERT_TRUE(writeFileText(copy_.configFile(), R"({"*ConfigurationFor*": "Quorvel", "fontSize": 8})"));
@@ -102,6 +102,12 @@ TEST_F(Dialogs, ASizeTakenWithOkGrowsTheRowsAndTheAboutDialogShowsItsVersion) {
   ASSERT_NE(settings, nullptr) << "no settings dialog";
   EXPECT_EQ(controlText(settings, 1005), L"8");
   SendMessageW(GetDlgItem(settings, 1005), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"24"));
+  // The second family the system lists, picked as a click in the list does.
+  HWND families = GetDlgItem(settings, familyCombo);
+  ASSERT_GT(SendMessageW(families, CB_GETCOUNT, 0, 0), 1);
+  SendMessageW(families, CB_SETCURSEL, 1, 0);
+  const std::wstring family = controlText(settings, familyCombo);
+  ASSERT_FALSE(family.empty());
   press(settings, IDOK);
   EXPECT_TRUE(waitFor([&] { return SendMessageW(tree, TVM_GETITEMHEIGHT, 0, 0) > rowsBefore; },
                       Milliseconds(5000)))
@@ -120,6 +126,7 @@ TEST_F(Dialogs, ASizeTakenWithOkGrowsTheRowsAndTheAboutDialogShowsItsVersion) {
   const auto config = readJsonFile(copy_.configFile());
   ASSERT_TRUE(config && config->is_object());
   EXPECT_EQ((*config)["fontSize"], 24);
+  EXPECT_EQ((*config)["fontFamily"], utf8(family));
 }
 
 TEST_F(Dialogs, TheOverrideBoxTakesTheNextTabAtApplyAndTheRowsShowTheUsersShortcuts) {
