@@ -1,8 +1,9 @@
-// The settings and about dialogs opened from the editor's Plugins menu: a new font size and family
-// taken with OK reach the settings file, the size also the panel's rows; the override box takes the next-tab
-// command over at Apply and the rows show the user's shortcuts; the about dialog shows its
-// version text, and its command link opens the files shipped beside the DLL, read-only. With
-// QUORVEL_SHOT_PAUSE set each dialog stays open that many milliseconds after it appears.
+// The settings and about dialogs opened from the editor's Plugins menu: a font size and family
+// taken with OK reach the settings file, the size also the panel's rows; the override box takes
+// the next-tab command over at Apply, and the rows show the user's shortcuts; both dialogs take
+// the editor's dark mode; the about dialog shows its version text, and its command link opens
+// the files shipped beside the DLL, read-only. With QUORVEL_SHOT_PAUSE set each dialog stays
+// open that many milliseconds after it appears.
 #include "scenario.h"
 
 #include <commctrl.h>
