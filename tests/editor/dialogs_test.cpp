@@ -85,7 +85,7 @@ class Dialogs : public EditorScenario {
     return -1;
   }
   bool activeIsReadOnly() {
-    return SendMessageW(editor().currentScintilla(), 2140 /* SCI_GETREADONLY */, 0, 0) != 0;
+    return SendMessageW(editor().currentScintilla(), npp::SCI_GETREADONLY, 0, 0) != 0;
   }
 };
 
