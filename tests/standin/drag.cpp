@@ -89,6 +89,11 @@ void release(HWND tree) {
   SendMessageW(panelOf(tree), WM_LBUTTONUP, 0, panelPoint(tree, client));
 }
 
+void releaseAt(HWND tree, POINT clientPoint) {
+  pointerTo(tree, clientPoint);
+  SendMessageW(panelOf(tree), WM_LBUTTONUP, 0, panelPoint(tree, clientPoint));
+}
+
 bool dragAndDrop(HWND tree, HTREEITEM from, HTREEITEM to, Spot spot) {
   if (!pressAndStartDrag(tree, from)) return false;
   moveOnto(tree, to, spot);

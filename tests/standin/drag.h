@@ -30,6 +30,9 @@ void moveTo(HWND tree, POINT clientPoint);
 void moveOnto(HWND tree, HTREEITEM item, Spot spot);
 // The button let go where the pointer is.
 void release(HWND tree);
+// The pointer put on a spot and the button let go there at once, with no move before it: a
+// quick flick, or a busy editor whose queue merged the moves into the one that began the drag.
+void releaseAt(HWND tree, POINT clientPoint);
 // A whole drag: start on from, move over to's spot, let go.
 bool dragAndDrop(HWND tree, HTREEITEM from, HTREEITEM to, Spot spot);
 

@@ -79,6 +79,47 @@ TEST_P(PanelDropTest, TheDropPutsTheEntryInItsPlace) {
   }
 }
 
+// The button goes up over the target before the panel has seen any move there: a quick flick,
+// or a busy editor whose queue merged the moves into the one that began the drag. The drop goes
+// where the button went up, with the line's edge taken there too.
+struct FlickCase {
+  const char* name;
+  const wchar_t* target;
+  Spot spot;
+  std::vector<std::string> expected;
+};
+
+class PanelFlickDropTest : public DragFixture, public ::testing::WithParamInterface<FlickCase> {};
+
+TEST_P(PanelFlickDropTest, AReleaseWithNoMoveOverTheTargetDropsWhereTheButtonWentUp) {
+  const FlickCase& c = GetParam();
+  showSampleTree();
+  HWND tree = treeOf(host());
+  const std::vector<ShownItem> before = shownItems(tree);
+  const ShownItem* dragged = findShown(before, L"a.txt");
+  const ShownItem* target = findShown(before, c.target);
+  ASSERT_TRUE(dragged != nullptr && target != nullptr);
+  ASSERT_TRUE(standin::pressAndStartDrag(tree, dragged->item));
+  standin::releaseAt(tree, standin::spotOf(tree, target->item, c.spot));
+
+  EXPECT_NE(GetCapture(), host().panel());
+  EXPECT_EQ(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_DROPHILITE, 0), 0);
+  EXPECT_EQ(outline(shownItems(tree)), c.expected);
+  EXPECT_EQ(storedOutline(), c.expected);
+}
+
+const FlickCase flickCases[] = {
+    {"IntoAFolder", L"Two", Spot::middle,
+     {"One #0", "  b.txt #1", "  c.txt #2", "  d.txt #3", "Two #4", "  e.txt #5", "  a.txt #6",
+      "Empty #7", "f.txt #8"}},
+    {"AboveAnEntry", L"e.txt", Spot::top,
+     {"One #0", "  b.txt #1", "  c.txt #2", "  d.txt #3", "Two #4", "  a.txt #5", "  e.txt #6",
+      "Empty #7", "f.txt #8"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Panel, PanelFlickDropTest, ::testing::ValuesIn(flickCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The sample tree: a.txt, One[b.txt c.txt d.txt], Two[e.txt], Empty[], f.txt, folders expanded.
 const DropCase dropCases[] = {
     {"FileIntoFolder", L"a.txt", L"Two", Spot::middle,

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <cstdio>
 #include <cstring>
@@ -93,8 +94,9 @@ void restHover(HTREEITEM folder) {
   dragState.hoverSince = GetTickCount();
 }
 
-// WM_MOUSEMOVE of the panel while it holds the capture.
-INT_PTR onDragMouseMove(HWND tree) {
+// The drop highlight and the insertion line for the pointer at a point of the screen, while the
+// panel holds the capture.
+INT_PTR showDragTargetAt(HWND tree, POINT cursor) {
   InsertionLine& line = dragState.line;
   if (!dragState.isDragging || dragState.dragImage == nullptr) {
     if (line.visible) {
@@ -107,8 +109,6 @@ INT_PTR onDragMouseMove(HWND tree) {
     }
     return FALSE;
   }
-  POINT cursor{};
-  GetCursorPos(&cursor);
   ImageList_DragMove(cursor.x, cursor.y);
   POINT pt = cursor;
   ScreenToClient(tree, &pt);
@@ -144,6 +144,25 @@ INT_PTR onDragMouseMove(HWND tree) {
   const bool onMiddle = onOther && inside && wanted == LineEdge::none;
   restHover(onMiddle && isCollapsedFolderWithChildren(tree, item) ? item : nullptr);
   return TRUE;
+}
+
+// WM_MOUSEMOVE of the panel while it holds the capture.
+INT_PTR onDragMouseMove(HWND tree) {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  return showDragTargetAt(tree, cursor);
+}
+
+// The button can go up before the panel has seen a move over the target: a quick flick, or a
+// busy editor whose queue merged the moves into the one that started the drag. The target is
+// taken where the button went up, not where the last move was.
+INT_PTR onDragButtonUp(HWND panel, HWND tree, LPARAM panelPoint) {
+  if (dragState.isDragging) {
+    POINT release{GET_X_LPARAM(panelPoint), GET_Y_LPARAM(panelPoint)};
+    ClientToScreen(panel, &release);
+    showDragTargetAt(tree, release);
+  }
+  return dropDraggedItem(panel);
 }
 
 INT_PTR onCancelMode(HWND tree) {
@@ -259,12 +278,12 @@ void onDragTimer(HWND panel) {
   ImageList_DragShowNolock(TRUE);
 }
 
-INT_PTR onPanelDragMessage(HWND panel, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR onPanelDragMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND tree = treePanel.tree;
   if (tree == nullptr) return FALSE;
   switch (message) {
     case WM_MOUSEMOVE: return onDragMouseMove(tree);
-    case WM_LBUTTONUP: return dropDraggedItem(panel);
+    case WM_LBUTTONUP: return onDragButtonUp(panel, tree, lParam);
     case WM_CANCELMODE: return onCancelMode(tree);
     case WM_CAPTURECHANGED:
       if (!dragState.isDragging) return FALSE;
