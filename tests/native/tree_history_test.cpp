@@ -305,6 +305,9 @@ TEST(NaturalSort, OrdersNamesAsAPersonReadsThem) {
       {"File", "file", true},            // equal but for case: bytes decide, so the order is total
       {"apple", "Banana", true},         // case does not decide where letters differ
       {"Apple", "banana", true},
+      {"Zebra", "apple", false},         // the last letter folds too
+      {"apple", "Zebra", true},
+      {"Z", "y", false},
       {"a01", "a1", false},              // same value: the shorter run first
       {"a1", "a01", true},
       {"a2b", "a10a", true},
