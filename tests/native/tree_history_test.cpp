@@ -331,6 +331,36 @@ TEST_F(TreeHistoryTest, SortKeepsSubtreesAndLeavesOtherFoldersAlone) {
   EXPECT_FALSE(sortFolderByName(orderOf("z")));  // a document is no folder
 }
 
+// The caller records an undo step and saves only on a change: a sort that would give the same
+// order says so and leaves the tree alone.
+TEST_F(TreeHistoryTest, SortAnswersWhetherTheOrderChanged) {
+  struct Case {
+    const char* tree;
+    bool changes;
+    const char* sorted;
+  };
+  const Case cases[] = {
+      {"F[B[y x] a n2 N10] z", false, "F[B[y x] a n2 N10] z"},  // a subfolder's own order is not looked at
+      {"F[a] z", false, "F[a] z"},
+      {"F[] z", false, "F[] z"},
+      {"F[a B[x]] z", true, "F[B[x] a] z"},  // subfolders first
+      {"F[n10 n2] z", true, "F[n2 n10] z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tree);
+    vData.rootCoffer = NamedTree::parse(c.tree);
+    int applied = 0;
+    const bool changed = sortFolderByName(orderOf("F"), [&applied](Coffer& root, const TreeShape& shape) {
+      ++applied;
+      applyShape(root, shape);
+    });
+    EXPECT_EQ(changed, c.changes);
+    EXPECT_EQ(applied, c.changes ? 1 : 0);
+    EXPECT_EQ(NamedTree::describe(vData.rootCoffer), c.sorted);
+    EXPECT_FALSE(checkRootCofferJSON());
+  }
+}
+
 // Which items an undo keeps: every node starts with item 100 + its order; the undo reports the
 // items it removes, clears those of the nodes that must be inserted again, and passes the new
 // orders of the kept ones to the tree view.
