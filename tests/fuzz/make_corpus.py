@@ -126,6 +126,9 @@ doubled_places = ('{"places": [{"path": "C:\\\\a.txt", "folders": ["A"]}, {"path
                   '"folders": ["B"], "after": "x"}], "other": [1, {"deep": null}]}')
 wrong_places = '{"places": [{"path": "C:\\\\a.txt", "folders": "Work"}]}'
 
+names = "\0".join(["file 9", "file 10", "File", "apple", "Zebra", " a1 ", "a01", "\t x \r\n", "caf\u00e9",
+                    "x99999999999999999999", "", "v1.10.txt"])
+
 def joined(*parts):
     return "\n----\n".join(parts)
 
@@ -147,12 +150,15 @@ corpus = {
     "open_merge": {"example": joined(example_tree, session, open_docs),
                    "small": joined(empty_tree, small_session, "0-C:\\a.txt\n1*C:\\a.txt\n0*new 2\n")},
     "places": {"two_places": places, "doubled_path": doubled_places, "wrong_type": wrong_places},
+    "name_order": {"names": names, "digit_runs": "\0".join(["a0", "a00", "a000", "a", "A0b", "a0B", "a 1", "a01b",
+                                                              "a1b", "9", "09", "0"])},
 }
+
+byte_targets = {"integrity"}
 
 for target, seeds in corpus.items():
     folder = here / "corpus" / target
     folder.mkdir(parents=True, exist_ok=True)
     for name, text in seeds.items():
-        data = text.encode("utf-8") if not all(ord(c) < 256 for c in text) or target != "integrity" \
-            else text.encode("latin-1")
+        data = text.encode("latin-1") if target in byte_targets else text.encode("utf-8")
         (folder / name).write_bytes(data)
