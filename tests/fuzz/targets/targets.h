@@ -17,6 +17,7 @@ void integrityRepair(std::string_view input);
 void sessionMerge(std::string_view input);
 void openDocumentsMerge(std::string_view input);
 void placesFile(std::string_view input);
+void treeEdits(std::string_view input);
 void nameOrder(std::string_view input);
 
 struct Target {
@@ -29,7 +30,8 @@ inline constexpr Target allTargets[] = {
     {"config", configurationFile},     {"language", languageDocument},
     {"report", reportEncodings},       {"integrity", integrityRepair},
     {"merge", sessionMerge},           {"open_merge", openDocumentsMerge},
-    {"places", placesFile},            {"name_order", nameOrder},
+    {"places", placesFile},            {"tree_edits", treeEdits},
+    {"name_order", nameOrder},
 };
 
 }  // namespace quorvel::fuzz
