@@ -126,7 +126,7 @@ doubled_places = ('{"places": [{"path": "C:\\\\a.txt", "folders": ["A"]}, {"path
                   '"folders": ["B"], "after": "x"}], "other": [1, {"deep": null}]}')
 wrong_places = '{"places": [{"path": "C:\\\\a.txt", "folders": "Work"}]}'
 
-# The start tree of the tree-edit target is
+# The start tree of the tree-edit and reopen targets is
 #   a.txt, Work[b.txt, Sub[c.txt], d.txt], Empty[], e.txt
 # every document open in the main view. A step of the tree-edit target is a byte naming it and
 # the bytes it needs; entries are picked by their index in the order shown among those of the
@@ -151,6 +151,41 @@ tree_edit_editor = steps([CLOSE, 2], [CLOSE, 1], [OPEN, 5], [REOPEN, 0], [CLONE,
 tree_edit_mixed = steps([CLONE, 0], [WRAP, 5], [CLOSE, 3], [DROP_ABOVE, 2, 0], [OPEN, 6], [SORT, 2],
                         [CLOSE, 4], [UNDO], [REOPEN, 0], [ALT_DOWN, 3], [UNWRAP, 1], [UNDO], [UNDO],
                         [REDO], [DROP_BELOW, 0, 9])
+
+reopen_places = crlf("""{
+    "places": [
+        {
+            "after": "c.txt",
+            "folders": [
+                "Work",
+                "Sub"
+            ],
+            "path": "C:\\\\docs\\\\f.txt"
+        },
+        {
+            "folders": [
+                "Work"
+            ],
+            "path": "C:\\\\docs\\\\g.txt"
+        },
+        {
+            "folders": [
+                "Empty"
+            ],
+            "path": "C:\\\\docs\\\\h.txt"
+        },
+        {
+            "after": "Sub",
+            "folders": [
+                "Work"
+            ],
+            "path": "C:\\\\docs\\\\b.txt"
+        }
+    ]
+}""")
+reopen_gone = ('{"places": [{"path": "C:\\\\docs\\\\f.txt", "folders": ["Work", "Gone"]}, '
+               '{"path": "new 1", "folders": ["Work"]}, '
+               '{"path": "C:\\\\docs\\\\g.txt", "folders": ["Work"], "after": "gone.txt"}]}')
 
 names = "\0".join(["file 9", "file 10", "File", "apple", "Zebra", " a1 ", "a01", "\t x \r\n", "caf\u00e9",
                     "x99999999999999999999", "", "v1.10.txt"])
@@ -179,6 +214,8 @@ corpus = {
     "places": {"two_places": places, "doubled_path": doubled_places, "wrong_type": wrong_places},
     "tree_edits": {"drops": tree_edit_drops, "folder_commands": tree_edit_folders,
                    "editor": tree_edit_editor, "mixed": tree_edit_mixed},
+    "reopen": {"places": reopen_places, "folders_gone": reopen_gone, "none": "",
+               "not_json": "{\"places\": [", "other_file": places},
     "name_order": {"names": names, "digit_runs": digit_runs},
 }
 

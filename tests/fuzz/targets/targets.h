@@ -18,6 +18,7 @@ void sessionMerge(std::string_view input);
 void openDocumentsMerge(std::string_view input);
 void placesFile(std::string_view input);
 void treeEdits(std::string_view input);
+void reopenWithPlaces(std::string_view input);
 void nameOrder(std::string_view input);
 
 struct Target {
@@ -31,7 +32,7 @@ inline constexpr Target allTargets[] = {
     {"report", reportEncodings},       {"integrity", integrityRepair},
     {"merge", sessionMerge},           {"open_merge", openDocumentsMerge},
     {"places", placesFile},            {"tree_edits", treeEdits},
-    {"name_order", nameOrder},
+    {"reopen", reopenWithPlaces},      {"name_order", nameOrder},
 };
 
 }  // namespace quorvel::fuzz
