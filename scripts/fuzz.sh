@@ -7,6 +7,8 @@
 # Each target's time goes to two passes over the same corpus: the first with libFuzzer's length
 # control, which grows inputs slowly from the seeds, the second without it, so that inputs as
 # long as the target's real ones (a storage file of thousands of entries) are tried as well.
+# Every pass first runs the whole corpus again, which libFuzzer does not count; the second pass
+# gets what the first left of the target's time, so that a run takes as long as with one pass.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -41,14 +43,18 @@ run_target() {
   mkdir -p "$corpus" "$findings"
   local seeds=("$root/tests/fuzz/corpus/$name")
   [ -d "$root/tests/fuzz/regressions/$name" ] && seeds+=("$root/tests/fuzz/regressions/$name")
-  local first=$(( (seconds + 1) / 2 ))
-  local second=$(( seconds - first ))
   local log="$out/fuzz_$name.log"
   : >"$log"
-  local pass time options
+  local start="$SECONDS" pass time options
   for pass in 1 2; do
-    if [ "$pass" = 1 ]; then time="$first"; options=(); else time="$second"; options=(-len_control=0); fi
-    [ "$time" -gt 0 ] || continue
+    if [ "$pass" = 1 ]; then
+      time=$(( (seconds + 1) / 2 ))
+      options=()
+    else
+      time=$(( seconds - (SECONDS - start) ))
+      (( time >= 1 )) || time=1
+      options=(-len_control=0)
+    fi
     echo "== pass $pass: ${time}s ${options[*]:-}" >>"$log"
     if ! "$out/tests/fuzz/fuzz_$name" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 \
          -max_len="$(max_len_of "$name")" "${options[@]}" -print_final_stats=1 \
