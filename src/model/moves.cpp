@@ -73,6 +73,13 @@ Coffer& refindFolder(bool isRoot, std::int32_t order) {
   return *folder;
 }
 
+// Every place past the last node is the end of the root. The renumbering counts the places
+// between the two orders, so a target farther out would leave the moved node behind a gap.
+std::int32_t withinTree(std::int32_t to) {
+  const std::int32_t end = countNodes(root()) - 1;
+  return to > end ? end : to;
+}
+
 }  // namespace
 
 bool insideSubtree(const Coffer& folder, std::int32_t order) {
@@ -80,6 +87,7 @@ bool insideSubtree(const Coffer& folder, std::int32_t order) {
 }
 
 MovePlan moveFileTo(std::int32_t from, std::int32_t to) {
+  to = withinTree(to);
   const FileLocation location = findFileLocation(from);
   if (!location.found || location.file == nullptr) return {};
   Coffer& source = location.parent != nullptr ? *location.parent : root();
@@ -131,6 +139,7 @@ MovePlan moveFileTo(std::int32_t from, std::int32_t to) {
 }
 
 MovePlan moveFolderTo(std::int32_t from, std::int32_t to) {
+  to = withinTree(to);
   const FolderLocation location = findFolderLocation(from);
   if (!location.found || location.folder == nullptr) return {};
   const Coffer* moving = location.folder;

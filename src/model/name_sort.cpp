@@ -113,6 +113,8 @@ bool sortFolderByName(std::int32_t folderOrder, const ShapeApplier& apply) {
     if (a.folder != b.folder) return a.folder;
     return naturalLess(*a.name, *b.name);
   });
+  const auto shownBefore = [](const Child& a, const Child& b) { return a.first < b.first; };
+  if (std::is_sorted(children.begin(), children.end(), shownBefore)) return false;
   std::vector<ShapeNode> sorted;
   sorted.reserve(at - index - 1);
   for (const Child& child : children) {

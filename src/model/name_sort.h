@@ -16,7 +16,8 @@ namespace quorvel {
 bool naturalLess(std::string_view a, std::string_view b);
 
 // The folder with this order gets its subfolders first, then its documents, each by
-// naturalLess; their subtrees move with them. Orders 0..N-1 afterwards; nothing when no folder
+// naturalLess; their subtrees move with them. Orders 0..N-1 afterwards. True when the children's
+// order changed; false, with nothing applied, when they were in this order already or no folder
 // has the order.
 bool sortFolderByName(std::int32_t folderOrder, const ShapeApplier& apply = applyShape);
 

@@ -126,6 +126,71 @@ doubled_places = ('{"places": [{"path": "C:\\\\a.txt", "folders": ["A"]}, {"path
                   '"folders": ["B"], "after": "x"}], "other": [1, {"deep": null}]}')
 wrong_places = '{"places": [{"path": "C:\\\\a.txt", "folders": "Work"}]}'
 
+# The start tree of the tree-edit and reopen targets is
+#   a.txt, Work[b.txt, Sub[c.txt], d.txt], Empty[], e.txt
+# every document open in the main view. A step of the tree-edit target is a byte naming it and
+# the bytes it needs; entries are picked by their index in the order shown among those of the
+# step's kind (every entry, the documents or the folders).
+def steps(*parts):
+    return "".join(chr(b) for part in parts for b in part)
+
+DROP_ON, DROP_ABOVE, DROP_BELOW, ALT_UP, ALT_DOWN, WRAP, UNWRAP, RENAME, SORT, UNDO, REDO, \
+    OPEN, REOPEN, CLOSE, CLONE, NEW_OR_SWITCH = range(16)
+
+def rename(folder, name):
+    return [RENAME, folder, len(name)] + [ord(c) for c in name]
+
+tree_edit_drops = steps([DROP_ON, 0, 1], [DROP_ABOVE, 7, 0], [DROP_BELOW, 1, 5], [DROP_ON, 3, 6],
+                        [DROP_BELOW, 6, 7], [UNDO], [UNDO], [REDO], [ALT_UP, 7], [ALT_DOWN, 0])
+tree_edit_folders = steps([WRAP, 0], rename(0, "  Notes\t"), [SORT, 1], [UNWRAP, 2], [WRAP, 3],
+                          [SORT, 0], [UNDO], [UNDO], [REDO], rename(1, "z9"), rename(2, " "),
+                          [SORT, 0], [UNDO])
+tree_edit_editor = steps([CLOSE, 2], [CLOSE, 1], [OPEN, 5], [REOPEN, 0], [CLONE, 0], [DROP_ON, 9, 1],
+                         [CLOSE, 5], [NEW_OR_SWITCH, 0], [NEW_OR_SWITCH, 1], [OPEN, 1], [CLOSE, 0],
+                         [REOPEN, 0], [UNDO], [REDO], [CLONE, 1])
+tree_edit_mixed = steps([CLONE, 0], [WRAP, 5], [CLOSE, 3], [DROP_ABOVE, 2, 0], [OPEN, 6], [SORT, 2],
+                        [CLOSE, 4], [UNDO], [REOPEN, 0], [ALT_DOWN, 3], [UNWRAP, 1], [UNDO], [UNDO],
+                        [REDO], [DROP_BELOW, 0, 9])
+
+reopen_places = crlf("""{
+    "places": [
+        {
+            "after": "c.txt",
+            "folders": [
+                "Work",
+                "Sub"
+            ],
+            "path": "C:\\\\docs\\\\f.txt"
+        },
+        {
+            "folders": [
+                "Work"
+            ],
+            "path": "C:\\\\docs\\\\g.txt"
+        },
+        {
+            "folders": [
+                "Empty"
+            ],
+            "path": "C:\\\\docs\\\\h.txt"
+        },
+        {
+            "after": "Sub",
+            "folders": [
+                "Work"
+            ],
+            "path": "C:\\\\docs\\\\b.txt"
+        }
+    ]
+}""")
+reopen_gone = ('{"places": [{"path": "C:\\\\docs\\\\f.txt", "folders": ["Work", "Gone"]}, '
+               '{"path": "new 1", "folders": ["Work"]}, '
+               '{"path": "C:\\\\docs\\\\g.txt", "folders": ["Work"], "after": "gone.txt"}]}')
+
+names = "\0".join(["file 9", "file 10", "File", "apple", "Zebra", " a1 ", "a01", "\t x \r\n", "caf\u00e9",
+                    "x99999999999999999999", "", "v1.10.txt"])
+digit_runs = "\0".join(["a0", "a00", "a000", "a", "A0b", "a0B", "a 1", "a01b", "a1b", "9", "09", "0"])
+
 def joined(*parts):
     return "\n----\n".join(parts)
 
@@ -147,12 +212,18 @@ corpus = {
     "open_merge": {"example": joined(example_tree, session, open_docs),
                    "small": joined(empty_tree, small_session, "0-C:\\a.txt\n1*C:\\a.txt\n0*new 2\n")},
     "places": {"two_places": places, "doubled_path": doubled_places, "wrong_type": wrong_places},
+    "tree_edits": {"drops": tree_edit_drops, "folder_commands": tree_edit_folders,
+                   "editor": tree_edit_editor, "mixed": tree_edit_mixed},
+    "reopen": {"places": reopen_places, "folders_gone": reopen_gone, "none": "",
+               "not_json": "{\"places\": [", "other_file": places},
+    "name_order": {"names": names, "digit_runs": digit_runs},
 }
+
+byte_targets = {"integrity", "tree_edits"}
 
 for target, seeds in corpus.items():
     folder = here / "corpus" / target
     folder.mkdir(parents=True, exist_ok=True)
     for name, text in seeds.items():
-        data = text.encode("utf-8") if not all(ord(c) < 256 for c in text) or target != "integrity" \
-            else text.encode("latin-1")
+        data = text.encode("latin-1") if target in byte_targets else text.encode("utf-8")
         (folder / name).write_bytes(data)

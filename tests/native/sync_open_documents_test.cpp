@@ -97,6 +97,23 @@ TEST_F(SyncTest, MergingWithOpenDocumentsKeepsTheirPlacesDropsTheRestAndAppendsN
   EXPECT_EQ(outline(), before);
 }
 
+// Two entries bound to one document and view already (a tree saved while it was doubled): one
+// stays, the first in traversal order, where the root's own list comes first. The entry of the
+// other view is a clone's and stays too.
+TEST_F(SyncTest, MergingWithOpenDocumentsKeepsOneOfTwoEntriesBoundToTheSameDocumentAndView) {
+  Coffer& work = addFolder("Work");
+  addEntry("C:\\a.txt", 0x10, 0, &work);
+  addEntry("C:\\a.txt", 0x10, 1, &work);
+  addEntry("C:\\a.txt", 0x10);
+  const std::vector<OpenDocument> documents = {{0x10, 0, "C:\\a.txt", true}, {0x10, 1, "C:\\a.txt", false}};
+  EXPECT_TRUE(reconcileWithOpenDocuments(documents, {}));
+  sortTree(vData.rootCoffer);
+  EXPECT_EQ(outline(), "Work:0 a.txt:1/2 a.txt:2*");
+  EXPECT_EQ(filesByBufferId(vData.rootCoffer, 0x10).size(), 2u);
+  items.populate(vData.rootCoffer);
+  expectConsistent();
+}
+
 TEST_F(SyncTest, MergingWithOpenDocumentsFollowsAPathTheTreeMissedAndEmptiesOnNoDocuments) {
   Coffer& notes = addFolder("Notes");
   addEntry("C:\\old name.txt", 0x20, 0, &notes);

@@ -305,6 +305,9 @@ TEST(NaturalSort, OrdersNamesAsAPersonReadsThem) {
       {"File", "file", true},            // equal but for case: bytes decide, so the order is total
       {"apple", "Banana", true},         // case does not decide where letters differ
       {"Apple", "banana", true},
+      {"Zebra", "apple", false},         // the last letter folds too
+      {"apple", "Zebra", true},
+      {"Z", "y", false},
       {"a01", "a1", false},              // same value: the shorter run first
       {"a1", "a01", true},
       {"a2b", "a10a", true},
@@ -326,6 +329,36 @@ TEST_F(TreeHistoryTest, SortKeepsSubtreesAndLeavesOtherFoldersAlone) {
   EXPECT_EQ(NamedTree::describe(vData.rootCoffer), "z F[B[y x] a n2 N10] G[c b]");
   EXPECT_FALSE(checkRootCofferJSON());
   EXPECT_FALSE(sortFolderByName(orderOf("z")));  // a document is no folder
+}
+
+// The caller records an undo step and saves only on a change: a sort that would give the same
+// order says so and leaves the tree alone.
+TEST_F(TreeHistoryTest, SortAnswersWhetherTheOrderChanged) {
+  struct Case {
+    const char* tree;
+    bool changes;
+    const char* sorted;
+  };
+  const Case cases[] = {
+      {"F[B[y x] a n2 N10] z", false, "F[B[y x] a n2 N10] z"},  // a subfolder's own order is not looked at
+      {"F[a] z", false, "F[a] z"},
+      {"F[] z", false, "F[] z"},
+      {"F[a B[x]] z", true, "F[B[x] a] z"},  // subfolders first
+      {"F[n10 n2] z", true, "F[n2 n10] z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tree);
+    vData.rootCoffer = NamedTree::parse(c.tree);
+    int applied = 0;
+    const bool changed = sortFolderByName(orderOf("F"), [&applied](Coffer& root, const TreeShape& shape) {
+      ++applied;
+      applyShape(root, shape);
+    });
+    EXPECT_EQ(changed, c.changes);
+    EXPECT_EQ(applied, c.changes ? 1 : 0);
+    EXPECT_EQ(NamedTree::describe(vData.rootCoffer), c.sorted);
+    EXPECT_FALSE(checkRootCofferJSON());
+  }
 }
 
 // Which items an undo keeps: every node starts with item 100 + its order; the undo reports the

@@ -139,6 +139,50 @@ TEST_F(PanelUndoTest, WrapUnwrapKeyboardMovesAndSortAreEachOneStep) {
   }
 }
 
+// An edit that leaves the tree as it was is no step: the next Ctrl+Z undoes the wrap before
+// it. A sort that changes nothing does not write the storage file either (the text planted in
+// it stays); a drop is saved as every drop is.
+TEST_F(PanelUndoTest, AnEditThatChangesNothingIsNoStepToUndo) {
+  struct Case {
+    const char* name;
+    std::function<void(PanelUndoTest&)> edit;
+    bool saves;
+  };
+  const Case cases[] = {
+      {"sort of a folder in order", [](PanelUndoTest& t) { t.runCommandOn("  Sub #3", sortCommand); }, false},
+      {"a document dropped directly above the next entry of its folder",
+       [](PanelUndoTest& t) {
+         ASSERT_TRUE(standin::dragAndDrop(t.tree, t.itemAt("  b.txt #2"), t.itemAt("  Sub #3"), standin::Spot::top));
+       },
+       true},
+      {"a folder dropped directly above the entry after it",
+       [](PanelUndoTest& t) {
+         ASSERT_TRUE(standin::dragAndDrop(t.tree, t.itemAt("  Sub #3"), t.itemAt("  d.txt #5"), standin::Spot::top));
+       },
+       true},
+  };
+  const Lines wrapped = {"a.txt #0", "Group #1", "  b.txt #2", "  Sub #3", "    c.txt #4", "  d.txt #5",
+                         "Empty #6", "New Folder #7", "  e.txt #8"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    runCommandOn("e.txt #7", wrapCommand);
+    expectShownAndStored(wrapped);
+    const std::string planted = storedText() + " ";
+    settings().writeStorageFile(planted);
+    c.edit(*this);
+    host().pumpMessages();
+    EXPECT_EQ(shown(), wrapped);
+    if (!c.saves) {
+      EXPECT_EQ(storedText(), planted);
+    }
+    undoKey();
+    expectShownAndStored(initialTree);
+    EXPECT_TRUE(dialogs().messageBoxes().empty());
+  }
+}
+
 TEST_F(PanelUndoTest, CloseAllInFolderClosesEveryDocumentOfItsSubtreeThroughTheEditor) {
   // The editor's close acts on its current document, as File > Close does.
   host().setMenuCommandHandler([this](WPARAM, int command) -> LRESULT {

@@ -17,6 +17,9 @@ void integrityRepair(std::string_view input);
 void sessionMerge(std::string_view input);
 void openDocumentsMerge(std::string_view input);
 void placesFile(std::string_view input);
+void treeEdits(std::string_view input);
+void reopenWithPlaces(std::string_view input);
+void nameOrder(std::string_view input);
 
 struct Target {
   const char* name;  // the folder name of its corpus and regression cases
@@ -28,7 +31,8 @@ inline constexpr Target allTargets[] = {
     {"config", configurationFile},     {"language", languageDocument},
     {"report", reportEncodings},       {"integrity", integrityRepair},
     {"merge", sessionMerge},           {"open_merge", openDocumentsMerge},
-    {"places", placesFile},
+    {"places", placesFile},            {"tree_edits", treeEdits},
+    {"reopen", reopenWithPlaces},      {"name_order", nameOrder},
 };
 
 }  // namespace quorvel::fuzz
