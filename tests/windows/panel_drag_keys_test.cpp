@@ -153,6 +153,30 @@ TEST_F(PanelDragEndTest, AClosedFolderUnderThePointerOpensAfterAMoment) {
   EXPECT_EQ(readJson(storedText())["folderList"][0]["isExpanded"], true);
 }
 
+// The drag that opened the folder ends with Esc: nothing moved, and the folder stays open, in
+// the tree view and in the storage file alike.
+TEST_F(PanelDragEndTest, AFolderOpenedByTheRestingPointerStaysOpenInTheStoredTreeAfterEsc) {
+  const std::wstring a = settings().createDocument(L"a.txt");
+  const std::wstring b = settings().createDocument(L"b.txt");
+  showTree(storedRoot(json::array({storedFile(a, 0)}),
+                      json::array({storedFolder("Closed", 1, json::array({storedFile(b, 2)}))})),
+           {b, a});
+  HWND tree = treeOf(host());
+  const HTREEITEM folder = item(L"Closed");
+  const auto expanded = [tree, folder] {
+    return (SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(folder), TVIS_EXPANDED) &
+            TVIS_EXPANDED) != 0;
+  };
+  ASSERT_TRUE(standin::pressAndStartDrag(tree, item(L"a.txt")));
+  standin::moveOnto(tree, folder, Spot::middle);
+  ASSERT_TRUE(pumpUntil(expanded));
+  pressKey(WM_KEYDOWN, VK_ESCAPE);
+  EXPECT_TRUE(expanded());
+  // Stored at once, as the tree view shows it, not only with some later save.
+  EXPECT_EQ(readJson(storedText())["folderList"][0]["isExpanded"], true);
+  EXPECT_EQ(outline(shownItems(tree)), (std::vector<std::string>{"a.txt #0", "Closed #1", "  b.txt #2"}));
+}
+
 TEST_F(PanelDragEndTest, AltUpAndAltDownMoveTheSelectionAmongItsSiblings) {
   showSampleTree();
   HWND tree = treeOf(host());
