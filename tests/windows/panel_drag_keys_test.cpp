@@ -177,6 +177,28 @@ TEST_F(PanelDragEndTest, AFolderOpenedByTheRestingPointerStaysOpenInTheStoredTre
   EXPECT_EQ(outline(shownItems(tree)), (std::vector<std::string>{"a.txt #0", "Closed #1", "  b.txt #2"}));
 }
 
+// While a drag runs, Alt+Up and Alt+Down move nothing: the entry goes where the user lets go.
+TEST_F(PanelDragEndTest, AltUpAndAltDownWaitWhileADragRuns) {
+  showSampleTree();
+  HWND tree = treeOf(host());
+  selectItem(tree, item(L"c.txt"));  // in the middle of its folder: either key would move it
+  host().pumpMessages();
+  const std::vector<std::string> shown = outline(shownItems(tree));
+  const std::string stored = storedText();
+  ASSERT_TRUE(standin::pressAndStartDrag(tree, item(L"a.txt")));
+  for (WPARAM key : {VK_UP, VK_DOWN}) {
+    SCOPED_TRACE(key == VK_UP ? "Alt+Up" : "Alt+Down");
+    altKey(key);
+    EXPECT_EQ(outline(shownItems(tree)), shown);
+    EXPECT_EQ(storedText(), stored);
+  }
+  standin::moveOnto(tree, item(L"Two"), Spot::middle);
+  standin::release(tree);
+  EXPECT_EQ(outline(shownItems(tree)),
+            (std::vector<std::string>{"One #0", "  b.txt #1", "  c.txt #2", "  d.txt #3", "Two #4",
+                                      "  e.txt #5", "  a.txt #6", "Empty #7", "f.txt #8"}));
+}
+
 TEST_F(PanelDragEndTest, AltUpAndAltDownMoveTheSelectionAmongItsSiblings) {
   showSampleTree();
   HWND tree = treeOf(host());
