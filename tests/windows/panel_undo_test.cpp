@@ -163,6 +163,15 @@ TEST_F(PanelUndoTest, CloseAllInFolderClosesEveryDocumentOfItsSubtreeThroughTheE
 
 TEST_F(PanelUndoTest, SaveAllInFolderSendsTheEditorsSaveForEachOfItsDocuments) {
   const standin::BufferId a = host().findBuffer(paths["a.txt"]);
+  // b.txt is shown in both views, so the folder holds two entries of it: one document to save.
+  const standin::BufferId b = host().findBuffer(paths["b.txt"]);
+  host().activate(b, mainView);
+  host().cloneToOtherView(b, mainView);
+  host().activate(a, mainView);
+  host().pumpMessages();
+  ASSERT_EQ(shown(), (Lines{"a.txt #0", "Group #1", "  b.txt #2", "  b.txt #3", "  Sub #4", "    c.txt #5",
+                            "  d.txt #6", "Empty #7", "e.txt #8"}));
+  host().clearRecords();
   runCommandOn("Group #1", saveAllCommand);
   host().pumpMessages();
   std::vector<standin::BufferId> saved;
