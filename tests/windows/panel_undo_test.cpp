@@ -3,6 +3,8 @@
 // them; expanding and collapsing every folder.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "drag.h"
 #include "panel_folders_support.h"
 
@@ -194,13 +196,27 @@ TEST_F(PanelUndoTest, ExpandAllAndCollapseAllReachEveryFolderAndTheStoredTree) {
     }
     return open;
   };
+  // Every stored folder, the nested one too, as "name open" or "name closed" in pre-order.
+  const auto storedStates = [](const json& tree) {
+    Lines states;
+    const std::function<void(const json&)> visit = [&](const json& folder) {
+      for (const json& sub : folder.at("folderList")) {
+        states.push_back(sub["name"].get<std::string>() + (sub["isExpanded"] == true ? " open" : " closed"));
+        visit(sub);
+      }
+    };
+    visit(tree);
+    return states;
+  };
   SendMessageW(host().panel(), WM_COMMAND, MAKEWPARAM(collapseAllCommand, 0), 0);
   EXPECT_EQ(expandedFolders(), Lines{});
-  for (const json& folder : stored()["folderList"]) EXPECT_EQ(folder["isExpanded"], false);
+  const json collapsed = stored();
+  EXPECT_EQ(storedStates(collapsed), (Lines{"Group closed", "Sub closed", "Empty closed"}));
   SendMessageW(host().panel(), WM_COMMAND, MAKEWPARAM(expandAllCommand, 0), 0);
   // An empty folder has nothing to show open; the stored tree still says it is.
   EXPECT_EQ(expandedFolders(), (Lines{"Group", "Sub"}));
-  for (const json& folder : stored()["folderList"]) EXPECT_EQ(folder["isExpanded"], true);
+  const json expanded = stored();
+  EXPECT_EQ(storedStates(expanded), (Lines{"Group open", "Sub open", "Empty open"}));
 }
 
 }  // namespace
