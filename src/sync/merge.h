@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/tree.h"
+#include "sync/session.h"
 
 #include <cstdint>
 #include <string>
@@ -31,6 +32,9 @@ struct OpenDocument {
   std::string path;       // UTF-8; no backslash for an untitled document
   bool isActive = false;  // the document the current view shows
 };
+
+// The paths of the saved documents among documents (untitled ones have no file to ask about).
+OpenPaths savedDocumentPaths(const std::vector<OpenDocument>& documents);
 
 // Gives each unbound entry of vData.rootCoffer the buffer id of its document. documents come
 // in the editor's order: every document of the main view, then those of the second view. An

@@ -157,6 +157,14 @@ void takeSessionMarks(const std::vector<VFile>& sessionFiles) {
 
 }  // namespace
 
+OpenPaths savedDocumentPaths(const std::vector<OpenDocument>& documents) {
+  OpenPaths paths;
+  for (const OpenDocument& document : documents) {
+    if (!isUntitledPath(document.path)) paths.insert(document.path);
+  }
+  return paths;
+}
+
 bool reconcileWithOpenDocuments(const std::vector<OpenDocument>& documents,
                                 const std::vector<VFile>& sessionFiles,
                                 std::vector<AddedDocument>* added) {

@@ -77,7 +77,7 @@ SessionView parseView(std::string_view content, std::string_view tag, std::size_
 }
 
 void appendEntries(const SessionView& view, std::int32_t viewNumber, bool viewIsActive,
-                   std::int32_t firstOrder, std::vector<VFile>& entries) {
+                   std::int32_t firstOrder, const OpenPaths& openPaths, std::vector<VFile>& entries) {
   std::int32_t index = 0;
   for (const SessionFileRecord& record : view.files) {
     VFile entry;
@@ -90,8 +90,11 @@ void appendEntries(const SessionView& view, std::int32_t viewNumber, bool viewIs
       entry.isEdited = true;
     } else {
       // A transient failure of the test (access denied, a share offline) keeps the document:
-      // only a file known to be gone drops it.
-      if (fileSystem().pathState(record.filename) == PathState::missing) continue;
+      // only a file known to be gone drops it. A document the editor holds open keeps its
+      // entry whatever the disk says, so the disk is not asked: with thousands open, those
+      // questions were most of the time the panel took to appear.
+      const bool open = openPaths.count(record.filename) != 0;
+      if (!open && fileSystem().pathState(record.filename) == PathState::missing) continue;
       entry.path = record.filename;
       entry.name = fileNameOfPath(record.filename);
       entry.isEdited = false;
@@ -198,18 +201,18 @@ SessionData parseSession(std::string_view content) {
   return session;
 }
 
-std::vector<VFile> sessionEntries(const SessionData& session) {
+std::vector<VFile> sessionEntries(const SessionData& session, const OpenPaths& openPaths) {
   std::vector<VFile> entries;
   const auto mainCount = static_cast<std::int32_t>(session.mainView.files.size());
-  appendEntries(session.mainView, 0, session.activeView == 0, 0, entries);
-  appendEntries(session.subView, 1, session.activeView == 1, mainCount, entries);
+  appendEntries(session.mainView, 0, session.activeView == 0, 0, openPaths, entries);
+  appendEntries(session.subView, 1, session.activeView == 1, mainCount, openPaths, entries);
   return entries;
 }
 
-std::vector<VFile> readSessionFiles(const std::string& configDir) {
+std::vector<VFile> readSessionFiles(const std::string& configDir, const OpenPaths& openPaths) {
   const std::optional<std::string> content = fileSystem().readFile(sessionFilePath(configDir));
   if (!content) return {};
-  return sessionEntries(parseSession(*content));
+  return sessionEntries(parseSession(*content), openPaths);
 }
 
 }  // namespace quorvel

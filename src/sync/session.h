@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace quorvel {
@@ -52,11 +53,15 @@ bool sessionBoolean(std::string_view text);
 // Scans the whole file content; an empty result for content that is no session file.
 SessionData parseSession(std::string_view content);
 
+// The full paths of saved documents the editor has open now, as it reports them (UTF-8).
+using OpenPaths = std::unordered_set<std::string>;
+
 // The session's documents as tree entries, main view first. order and isActive count every
-// record of a view, also those dropped because their saved file no longer exists.
-std::vector<VFile> sessionEntries(const SessionData& session);
+// record of a view, also those dropped because their saved file no longer exists. A record
+// whose filename is one of openPaths is kept without asking the file system.
+std::vector<VFile> sessionEntries(const SessionData& session, const OpenPaths& openPaths = {});
 
 // Reads the session file of configDir through fileSystem(); empty when it cannot be read.
-std::vector<VFile> readSessionFiles(const std::string& configDir);
+std::vector<VFile> readSessionFiles(const std::string& configDir, const OpenPaths& openPaths = {});
 
 }  // namespace quorvel

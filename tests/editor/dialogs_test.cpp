@@ -2,8 +2,8 @@
 // taken with OK reach the settings file, the size also the panel's rows; the override box takes
 // the next-tab command over at Apply, and the rows show the user's shortcuts; both dialogs take
 // the editor's dark mode; the about dialog shows its version text, and its command link opens
-// the files shipped beside the DLL, read-only. With QUORVEL_SHOT_PAUSE set each dialog stays
-// open that many milliseconds after it appears.
+// the files shipped beside the DLL, read-only, and puts them into the tree. With
+// QUORVEL_SHOT_PAUSE set each dialog stays open that many milliseconds after it appears.
 #include "scenario.h"
 
 #include <commctrl.h>
@@ -193,6 +193,7 @@ TEST_F(Dialogs, TheAboutLinkOpensTheShippedFilesReadOnlyAndShowsTheChangeLog) {
   ASSERT_TRUE(editor().open(readMe));
   ASSERT_TRUE(waitFor([&] { return editor().activePath() == readMe; }, Milliseconds(5000)));
   ASSERT_FALSE(activeIsReadOnly());
+  ASSERT_NO_FATAL_FAILURE(showPanel());
   ASSERT_NO_FATAL_FAILURE(activate(0, 0));  // alpha
 
   HWND about = openFromMenu(aboutCommand, L"About Quorvel");
@@ -203,10 +204,60 @@ TEST_F(Dialogs, TheAboutLinkOpensTheShippedFilesReadOnlyAndShowsTheChangeLog) {
       << "active: " << utf8(editor().activePath());
   EXPECT_EQ(tabOf(home + L"LICENSE.txt"), -1);
   EXPECT_EQ(editor().tabs(0).size(), 3u) << "a shipped file was opened twice";
+  // Both were in the tree already; the selection follows the change log the link showed last.
+  expectTree({entry(L"alpha.txt", 0), entry(L"CHANGELOG.md", 1, false, true), entry(L"README.md", 2)},
+             "after the link");
   for (const std::wstring& path : {changeLog, readMe}) {
     SCOPED_TRACE(utf8(path));
     const int tab = tabOf(path);
     ASSERT_NE(tab, -1);
+    ASSERT_NO_FATAL_FAILURE(activate(0, tab));
+    EXPECT_TRUE(activeIsReadOnly());
+  }
+  closeEditor();
+}
+
+// None of the shipped files is open: the link opens all three, and each joins the tree as any
+// opened document does, at the root's end in the link's order, marked read-only in the storage
+// file; the change log is the active document and the selected entry.
+TEST_F(Dialogs, TheAboutLinkPutsTheShippedFilesIntoTheTreeWhenNoneWasOpen) {
+  const std::wstring home = copy_.folder() + L"\\plugins\\Quorvel\\";
+  const std::wstring changeLog = home + L"CHANGELOG.md";
+  for (const wchar_t* name : {L"CHANGELOG.md", L"LICENSE.txt", L"README.md"}) {
+    ASSERT_TRUE(writeFileText(home + name, "# " + utf8(name) + "\n"));
+  }
+  const std::vector<std::wstring> paths = prepareLastSession({L"alpha.txt"}, {0});
+  ASSERT_EQ(paths.size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
+  ASSERT_NO_FATAL_FAILURE(showPanel());
+  expectTree({entry(L"alpha.txt", 0, false, true)}, "before the link");
+
+  HWND about = openFromMenu(aboutCommand, L"About Quorvel");
+  ASSERT_NE(about, nullptr) << "no about dialog";
+  press(about, aboutFilesLink);
+
+  EXPECT_TRUE(waitFor([&] { return editor().activePath() == changeLog; }, Milliseconds(10000)))
+      << "active: " << utf8(editor().activePath());
+  expectTree({entry(L"alpha.txt", 0), entry(L"CHANGELOG.md", 1, false, true), entry(L"LICENSE.txt", 2),
+              entry(L"README.md", 3)},
+             "after the link");
+  expectStorage({stored("alpha.txt", 0), stored("CHANGELOG.md", 1), stored("LICENSE.txt", 2),
+                 stored("README.md", 3)},
+                "after the link");
+  const auto readOnlyMarks = [&] {
+    std::string marks;
+    if (const auto document = readJsonFile(copy_.storageFile()); document && document->is_object()) {
+      for (const auto& file : document->value("fileList", nlohmann::json::array())) {
+        marks += file.value("name", std::string()) + (file.value("isReadOnly", false) ? " read-only\n" : "\n");
+      }
+    }
+    return marks;
+  };
+  const std::string expectedMarks = "alpha.txt\nCHANGELOG.md read-only\nLICENSE.txt read-only\nREADME.md read-only\n";
+  waitFor([&] { return readOnlyMarks() == expectedMarks; }, Milliseconds(5000));
+  EXPECT_EQ(readOnlyMarks(), expectedMarks);
+  for (int tab = 1; tab <= 3; ++tab) {
+    SCOPED_TRACE(tab);
     ASSERT_NO_FATAL_FAILURE(activate(0, tab));
     EXPECT_TRUE(activeIsReadOnly());
   }

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
@@ -14,6 +15,7 @@ class FakeFileSystem final : public FileSystem {
  public:
   std::map<std::string, std::string> contents;
   std::map<std::string, PathState> states;
+  std::vector<std::string> askedStates;  // every pathState question, in order
 
   std::optional<std::string> readFile(const std::string& path) override {
     const auto found = contents.find(path);
@@ -41,6 +43,7 @@ class FakeFileSystem final : public FileSystem {
     return false;
   }
   PathState pathState(const std::string& path) override {
+    askedStates.push_back(path);
     const auto found = states.find(path);
     return found == states.end() ? PathState::missing : found->second;
   }

@@ -264,6 +264,37 @@ TEST_F(SessionFileTest, SurvivesMalformedAndForeignFiles) {
   EXPECT_TRUE(readSessionFiles(configDir).empty()) << "no session file";
 }
 
+// The editor has the document open, so it keeps its entry even when its file has gone from the
+// disk, and the disk is not asked about it; a closed document is looked for and dropped when
+// its file is gone.
+TEST_F(SessionFileTest, ADocumentTheEditorHasOpenIsKeptWithoutAskingTheDisk) {
+  exists("C:\\d\\closed here.txt");
+  exists("C:\\d\\open here.txt");
+  const OpenPaths open = {"C:\\d\\open gone.txt", "C:\\d\\open here.txt", "C:\\d\\not in the session.txt"};
+  files_.contents[sessionPath] =
+      "<Session activeView=\"0\"><mainView activeIndex=\"0\">"
+      "<File filename=\"C:\\d\\open gone.txt\" userReadOnly=\"yes\"/>"
+      "<File filename=\"C:\\d\\closed gone.txt\"/><File filename=\"C:\\d\\closed here.txt\"/></mainView>"
+      "<subView activeIndex=\"0\"><File filename=\"C:\\d\\open here.txt\"/></subView></Session>";
+  expectEntries(readSessionFiles(configDir, open),
+                {{0, "open gone.txt", "C:\\d\\open gone.txt", 0, true, false, true, ""},
+                 {2, "closed here.txt", "C:\\d\\closed here.txt", 0, false, false, false, ""},
+                 {3, "open here.txt", "C:\\d\\open here.txt", 1, false, false, false, ""}},
+                "open documents");
+  EXPECT_EQ(files_.askedStates,
+            (std::vector<std::string>{"C:\\d\\closed gone.txt", "C:\\d\\closed here.txt"}));
+
+  // Without open documents (the panel restored before the editor has opened any) every saved
+  // document is looked for.
+  files_.askedStates.clear();
+  expectEntries(readSessionFiles(configDir),
+                {{2, "closed here.txt", "C:\\d\\closed here.txt", 0, false, false, false, ""},
+                 {3, "open here.txt", "C:\\d\\open here.txt", 1, false, false, false, ""}},
+                "nothing open");
+  EXPECT_EQ(files_.askedStates, (std::vector<std::string>{"C:\\d\\open gone.txt", "C:\\d\\closed gone.txt",
+                                                      "C:\\d\\closed here.txt", "C:\\d\\open here.txt"}));
+}
+
 TEST_F(SessionFileTest, KeepsADocumentWhoseExistenceCannotBeTested) {
   exists("\\\\offline\\share\\a.txt", PathState::unknown);
   exists("C:\\gone.txt", PathState::missing);

@@ -46,6 +46,8 @@ TEST_F(SyncTest, OpenDocumentsAreListedInTabOrderWithoutAHiddenViewsPlaceholder)
     for (const OpenDocument& document : documents) {
       EXPECT_EQ(document.isActive, document.bufferId == a) << document.path;
     }
+    // The paths the session reading takes as there without asking: the untitled one has none.
+    EXPECT_EQ(savedDocumentPaths(documents), (OpenPaths{"C:\\a.txt", "C:\\b.txt"}));
   }
 }
 

@@ -196,25 +196,32 @@ TEST(AboutVersionText, TheBuildTimeIsTheLoadedHeadersStamp) {
 
 // The command link: each shipped file that exists is opened after the dialog has gone and
 // ends read-only, whether it was open before (read-only or not) or not; the change log is
-// asked for last.
+// asked for last. The panel follows as for any opened document: the new ones at the root's
+// end in their order, each marked read-only, the change log selected, the storage file saved.
 TEST_F(AboutDialogTest, TheCommandLinkOpensTheShippedFilesReadOnly) {
   struct Case {
     const char* name;
     std::vector<std::wstring> present;
     std::vector<std::wstring> openReadOnly;  // open before, read-only
     std::vector<std::wstring> openWritable;  // open before, for editing
+    std::vector<std::string> tree;           // the panel afterwards
+    const wchar_t* selected;
     enum class Home { usual, longerThanMaxPath, notNamed } home = Home::usual;
   };
+  const std::vector<std::string> allThreeNew = {"a.txt #0", "CHANGELOG.md #1", "LICENSE.txt #2", "README.md #3"};
   const Case cases[] = {
-      {"none", {}, {}, {}},
-      {"only the licence", {L"LICENSE.txt"}, {}, {}},
-      {"all three", {L"CHANGELOG.md", L"LICENSE.txt", L"README.md"}, {}, {}},
+      {"none", {}, {}, {}, {"a.txt #0"}, L"a.txt"},
+      {"only the licence", {L"LICENSE.txt"}, {}, {}, {"a.txt #0", "LICENSE.txt #1"}, L"LICENSE.txt"},
+      {"all three, none open before", {L"CHANGELOG.md", L"LICENSE.txt", L"README.md"}, {}, {}, allThreeNew,
+       L"CHANGELOG.md"},
+      // The two open before are in the tree already, in their tabs' order; only the licence is new.
       {"all three, the change log open read-only and the read-me for editing",
-       {L"CHANGELOG.md", L"LICENSE.txt", L"README.md"}, {L"CHANGELOG.md"}, {L"README.md"}},
+       {L"CHANGELOG.md", L"LICENSE.txt", L"README.md"}, {L"CHANGELOG.md"}, {L"README.md"},
+       {"a.txt #0", "CHANGELOG.md #1", "README.md #2", "LICENSE.txt #3"}, L"CHANGELOG.md"},
       {"all three, in a plugin folder longer than MAX_PATH", {L"CHANGELOG.md", L"LICENSE.txt", L"README.md"},
-       {}, {}, Case::Home::longerThanMaxPath},
+       {}, {}, allThreeNew, L"CHANGELOG.md", Case::Home::longerThanMaxPath},
       // Nothing is looked for anywhere else, such as the working folder's drive.
-      {"the editor names no plugin folder", {}, {}, {}, Case::Home::notNamed},
+      {"the editor names no plugin folder", {}, {}, {}, {"a.txt #0"}, L"a.txt", Case::Home::notNamed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,10 +238,12 @@ TEST_F(AboutDialogTest, TheCommandLinkOpensTheShippedFilesReadOnly) {
     }
     for (const std::wstring& name : c.present) settings().writeFile(home + name, "text\r\n");
     const auto a = host().addDocument(settings().createDocument(L"a.txt"), standin::mainView);
+    loadPlugin();
+    showPanel();
+    // Opened and marked while the plugin listens, so the tree has them as the user left them.
     for (const std::wstring& name : c.openReadOnly) host().setReadOnly(host().openFile(home + name), true);
     for (const std::wstring& name : c.openWritable) host().openFile(home + name);
     host().activate(a, standin::mainView);
-    loadPlugin();
     bool dialogGoneFirst = true;
     host().setMenuCommandHandler([&](WPARAM, int command) -> LRESULT {
       if (IsWindow(aboutWindow)) dialogGoneFirst = false;
@@ -264,6 +273,12 @@ TEST_F(AboutDialogTest, TheCommandLinkOpensTheShippedFilesReadOnly) {
     }
     // A toggle only for the files that were not read-only already.
     EXPECT_EQ(host().menuCommands().size(), expected.size() - c.openReadOnly.size());
+    EXPECT_EQ(shown(), c.tree);
+    EXPECT_EQ(storedOutline(), c.tree);
+    EXPECT_EQ(selectedText(), c.selected);
+    for (const json& file : storedFiles()) {
+      EXPECT_EQ(file["isReadOnly"], file["name"] != "a.txt") << file["name"];
+    }
     if (c.home == Case::Home::notNamed) {
       EXPECT_TRUE(host().pathRequests().empty());
       continue;

@@ -153,6 +153,52 @@ TEST_F(PanelDragEndTest, AClosedFolderUnderThePointerOpensAfterAMoment) {
   EXPECT_EQ(readJson(storedText())["folderList"][0]["isExpanded"], true);
 }
 
+// The drag that opened the folder ends with Esc: nothing moved, and the folder stays open, in
+// the tree view and in the storage file alike.
+TEST_F(PanelDragEndTest, AFolderOpenedByTheRestingPointerStaysOpenInTheStoredTreeAfterEsc) {
+  const std::wstring a = settings().createDocument(L"a.txt");
+  const std::wstring b = settings().createDocument(L"b.txt");
+  showTree(storedRoot(json::array({storedFile(a, 0)}),
+                      json::array({storedFolder("Closed", 1, json::array({storedFile(b, 2)}))})),
+           {b, a});
+  HWND tree = treeOf(host());
+  const HTREEITEM folder = item(L"Closed");
+  const auto expanded = [tree, folder] {
+    return (SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(folder), TVIS_EXPANDED) &
+            TVIS_EXPANDED) != 0;
+  };
+  ASSERT_TRUE(standin::pressAndStartDrag(tree, item(L"a.txt")));
+  standin::moveOnto(tree, folder, Spot::middle);
+  ASSERT_TRUE(pumpUntil(expanded));
+  pressKey(WM_KEYDOWN, VK_ESCAPE);
+  EXPECT_TRUE(expanded());
+  // Stored at once, as the tree view shows it, not only with some later save.
+  EXPECT_EQ(readJson(storedText())["folderList"][0]["isExpanded"], true);
+  EXPECT_EQ(outline(shownItems(tree)), (std::vector<std::string>{"a.txt #0", "Closed #1", "  b.txt #2"}));
+}
+
+// While a drag runs, Alt+Up and Alt+Down move nothing: the entry goes where the user lets go.
+TEST_F(PanelDragEndTest, AltUpAndAltDownWaitWhileADragRuns) {
+  showSampleTree();
+  HWND tree = treeOf(host());
+  selectItem(tree, item(L"c.txt"));  // in the middle of its folder: either key would move it
+  host().pumpMessages();
+  const std::vector<std::string> shown = outline(shownItems(tree));
+  const std::string stored = storedText();
+  ASSERT_TRUE(standin::pressAndStartDrag(tree, item(L"a.txt")));
+  for (WPARAM key : {VK_UP, VK_DOWN}) {
+    SCOPED_TRACE(key == VK_UP ? "Alt+Up" : "Alt+Down");
+    altKey(key);
+    EXPECT_EQ(outline(shownItems(tree)), shown);
+    EXPECT_EQ(storedText(), stored);
+  }
+  standin::moveOnto(tree, item(L"Two"), Spot::middle);
+  standin::release(tree);
+  EXPECT_EQ(outline(shownItems(tree)),
+            (std::vector<std::string>{"One #0", "  b.txt #1", "  c.txt #2", "  d.txt #3", "Two #4",
+                                      "  e.txt #5", "  a.txt #6", "Empty #7", "f.txt #8"}));
+}
+
 TEST_F(PanelDragEndTest, AltUpAndAltDownMoveTheSelectionAmongItsSiblings) {
   showSampleTree();
   HWND tree = treeOf(host());

@@ -21,6 +21,7 @@ struct DropCase {
   Spot spot;
   std::vector<std::string> expected;  // the outline afterwards; empty: unchanged
   const char* logLine;                // "" for no move line
+  const wchar_t* selected = nullptr;  // the entry selected before the drag; null: the active one
 };
 
 class PanelDropTest : public DragFixture, public ::testing::WithParamInterface<DropCase> {};
@@ -29,6 +30,16 @@ TEST_P(PanelDropTest, TheDropPutsTheEntryInItsPlace) {
   const DropCase& c = GetParam();
   showSampleTree();
   HWND tree = treeOf(host());
+  if (c.selected != nullptr) {
+    selectItem(tree, findShown(shownItems(tree), c.selected)->item);
+    host().pumpMessages();
+  }
+  const auto selectedText = [tree] {
+    const auto selected = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    return selected != nullptr ? readShownItem(tree, selected, 0).text : L"";
+  };
+  const std::wstring selectedBefore = selectedText();
+  ASSERT_FALSE(selectedBefore.empty());
   const std::vector<ShownItem> before = shownItems(tree);
   const std::string storedBefore = storedText();
   const std::vector<std::string> unchanged = outline(before);
@@ -57,6 +68,8 @@ TEST_P(PanelDropTest, TheDropPutsTheEntryInItsPlace) {
   EXPECT_EQ(outline(after), expected);
   expectOrdersInPreOrder(after);
   EXPECT_EQ(storedOutline(), expected);
+  // The selection stays on its entry, wherever that went with the move.
+  EXPECT_EQ(selectedText(), selectedBefore);
   if (c.expected.empty()) {
     EXPECT_EQ(storedText(), storedBefore);
   }
@@ -167,6 +180,10 @@ const DropCase dropCases[] = {
      {"a.txt #0", "One #1", "  b.txt #2", "  c.txt #3", "  d.txt #4", "  Two #5", "    e.txt #6",
       "Empty #7", "f.txt #8"},
      ""},
+    {"FolderHoldingTheSelectedEntry", L"One", L"f.txt", Spot::bottom,
+     {"a.txt #0", "Two #1", "  e.txt #2", "Empty #3", "f.txt #4", "One #5", "  b.txt #6", "  c.txt #7",
+      "  d.txt #8"},
+     "", L"c.txt"},
     {"FolderBetweenNodes", L"Empty", L"c.txt", Spot::top,
      {"a.txt #0", "One #1", "  b.txt #2", "  Empty #3", "  c.txt #4", "  d.txt #5", "Two #6",
       "  e.txt #7", "f.txt #8"},

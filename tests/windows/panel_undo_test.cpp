@@ -3,6 +3,8 @@
 // them; expanding and collapsing every folder.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "drag.h"
 #include "panel_folders_support.h"
 
@@ -207,6 +209,15 @@ TEST_F(PanelUndoTest, CloseAllInFolderClosesEveryDocumentOfItsSubtreeThroughTheE
 
 TEST_F(PanelUndoTest, SaveAllInFolderSendsTheEditorsSaveForEachOfItsDocuments) {
   const standin::BufferId a = host().findBuffer(paths["a.txt"]);
+  // b.txt is shown in both views, so the folder holds two entries of it: one document to save.
+  const standin::BufferId b = host().findBuffer(paths["b.txt"]);
+  host().activate(b, mainView);
+  host().cloneToOtherView(b, mainView);
+  host().activate(a, mainView);
+  host().pumpMessages();
+  ASSERT_EQ(shown(), (Lines{"a.txt #0", "Group #1", "  b.txt #2", "  b.txt #3", "  Sub #4", "    c.txt #5",
+                            "  d.txt #6", "Empty #7", "e.txt #8"}));
+  host().clearRecords();
   runCommandOn("Group #1", saveAllCommand);
   host().pumpMessages();
   std::vector<standin::BufferId> saved;
@@ -229,13 +240,27 @@ TEST_F(PanelUndoTest, ExpandAllAndCollapseAllReachEveryFolderAndTheStoredTree) {
     }
     return open;
   };
+  // Every stored folder, the nested one too, as "name open" or "name closed" in pre-order.
+  const auto storedStates = [](const json& tree) {
+    Lines states;
+    const std::function<void(const json&)> visit = [&](const json& folder) {
+      for (const json& sub : folder.at("folderList")) {
+        states.push_back(sub["name"].get<std::string>() + (sub["isExpanded"] == true ? " open" : " closed"));
+        visit(sub);
+      }
+    };
+    visit(tree);
+    return states;
+  };
   SendMessageW(host().panel(), WM_COMMAND, MAKEWPARAM(collapseAllCommand, 0), 0);
   EXPECT_EQ(expandedFolders(), Lines{});
-  for (const json& folder : stored()["folderList"]) EXPECT_EQ(folder["isExpanded"], false);
+  const json collapsed = stored();
+  EXPECT_EQ(storedStates(collapsed), (Lines{"Group closed", "Sub closed", "Empty closed"}));
   SendMessageW(host().panel(), WM_COMMAND, MAKEWPARAM(expandAllCommand, 0), 0);
   // An empty folder has nothing to show open; the stored tree still says it is.
   EXPECT_EQ(expandedFolders(), (Lines{"Group", "Sub"}));
-  for (const json& folder : stored()["folderList"]) EXPECT_EQ(folder["isExpanded"], true);
+  const json expanded = stored();
+  EXPECT_EQ(storedStates(expanded), (Lines{"Group open", "Sub open", "Empty open"}));
 }
 
 }  // namespace

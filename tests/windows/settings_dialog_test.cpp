@@ -393,6 +393,44 @@ TEST_F(SettingsDialogTest, UncheckingTheOverrideGivesTheEditorItsProcedureBackAt
   EXPECT_EQ(readJson(settings().readFile(settings().configFile()))["overrideShortcuts"], true);
 }
 
+// Apply and OK set the override to what the box shows: a box left as it opened changes nothing,
+// whether the override was on or off, and pressing Apply twice leaves it as once.
+TEST_F(SettingsDialogTest, TheOverrideBoxLeftAsItWasKeepsTheOverrideAtApplyAndOk) {
+  struct Case {
+    const char* name;
+    bool on;
+    std::vector<int> buttons;  // pressed in turn, the box untouched
+  };
+  const Case cases[] = {
+      {"on, Apply", true, {applyButton}},
+      {"off, Apply", false, {applyButton}},
+      {"on, Apply twice, then OK", true, {applyButton, applyButton, IDOK}},
+      {"off, OK", false, {IDOK}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    startWith(R"({"*ConfigurationFor*": "Quorvel"})");
+    const LONG_PTR editorOwn = GetWindowLongPtrW(host().window(), GWLP_WNDPROC);
+    if (c.on) host().runCommand(overrideCommand);
+    const auto overrideOn = [&] { return GetWindowLongPtrW(host().window(), GWLP_WNDPROC) != editorOwn; };
+    ASSERT_EQ(overrideOn(), c.on);
+    std::vector<bool> afterEach;
+    openSettings([&](HWND dialog) {
+      EXPECT_EQ(IsDlgButtonChecked(dialog, overrideBox), static_cast<UINT>(c.on ? BST_CHECKED : BST_UNCHECKED));
+      for (int button : c.buttons) {
+        clickButton(dialog, button);
+        afterEach.push_back(overrideOn());
+      }
+    });
+    EXPECT_EQ(afterEach, std::vector<bool>(c.buttons.size(), c.on));
+    EXPECT_EQ(host().menuItemChecked(overrideCommand), c.on);
+    host().shutdown();
+    EXPECT_EQ(readJson(settings().readFile(settings().configFile()))["overrideShortcuts"], c.on);
+  }
+}
+
 // The box shows "rememberFolders" as the file has it; what OK takes is what the shutdown keeps,
 // and Cancel takes nothing.
 TEST_F(SettingsDialogTest, TheRememberFoldersBoxShowsAndSetsItsSetting) {

@@ -99,6 +99,26 @@ TEST_F(SyncMarksTest, SavePointsBackupsReadOnlyAndSavesShowOnTheEntries) {
   EXPECT_EQ(storedFiles()[3]["isReadOnly"], false);
 }
 
+// The editor holds locked.txt open, but its file has gone from the disk since: the panel shown
+// now still gives it the session file's read-only mark, as to any open document.
+TEST_F(SyncMarksTest, AnOpenDocumentWhoseFileIsGoneKeepsTheSessionsReadOnlyMark) {
+  const std::wstring plain = settings().createDocument(L"plain.txt");
+  const std::wstring locked = settings().createDocument(L"locked.txt");
+  settings().writeSessionFile(sessionXml({{plain}, {locked, L"", true}}));
+  const BufferId bufPlain = host().addDocument(plain, mainView);
+  host().addDocument(locked, mainView);
+  host().activate(bufPlain, mainView);
+  loadPlugin();
+  ASSERT_TRUE(DeleteFileW(locked.c_str()));
+  showPanel();
+  EXPECT_EQ(shown(), (Lines{"plain.txt #0", "locked.txt #1"}));
+  EXPECT_EQ(item(L"locked.txt").image, readOnlyLight);
+  const std::vector<json> files = storedFiles();
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0]["isReadOnly"], false);
+  EXPECT_EQ(files[1]["isReadOnly"], true);
+}
+
 TEST_F(SyncMarksTest, SavingEverythingClearsTheMarkOfTheDocumentShownInTheOtherView) {
   loadPlugin();
   showPanel();

@@ -84,9 +84,12 @@ bool currentDocumentReadOnly() {
 
 // Runs after the dialog has gone, so each request is carried out before the next is made and
 // refers only to texts that live as long as the process. A file that was open already keeps a
-// read-only state it had; one open for editing is made read-only like a newly opened one.
+// read-only state it had; one open for editing is made read-only like a newly opened one. The
+// editor's notifications of these openings are heard, so each file joins the tree as any opened
+// document does.
 void openShippedFiles() {
   if (!buildShippedFiles()) return;
+  const NotificationsHeard heard;
   for (const std::wstring& path : shippedFiles) {
     if (PathFileExistsW(path.c_str()) == FALSE) continue;
     if (sendToHost(npp::NPPM_DOOPEN, 0, reinterpret_cast<LPARAM>(path.c_str())) == 0) continue;

@@ -75,6 +75,20 @@ class BusyScope {
   bool previous_;
 };
 
+// Lowers isBusy for its lifetime, inside a command whose modal part is over: what the command
+// then asks the editor to do (open a document, toggle its read-only state) is told back through
+// the usual notifications, and the tree follows it as if the user had done it.
+class NotificationsHeard {
+ public:
+  NotificationsHeard() : previous_(isBusy) { isBusy = false; }
+  ~NotificationsHeard() { isBusy = previous_; }
+  NotificationsHeard(const NotificationsHeard&) = delete;
+  NotificationsHeard& operator=(const NotificationsHeard&) = delete;
+
+ private:
+  bool previous_;
+};
+
 // SendMessageW to the host window.
 LRESULT sendToHost(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 

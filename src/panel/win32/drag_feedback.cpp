@@ -15,6 +15,7 @@
 #include "panel/win32/drag_handlers.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
+#include "storage/storage.h"
 
 namespace quorvel {
 
@@ -272,8 +273,12 @@ void onDragTimer(HWND panel) {
   ImageList_DragShowNolock(FALSE);
   if (dragState.line.visible) eraseInsertionLine(tree, true);
   SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(folder));
-  // The tree view tells nothing of an expansion it was asked for; the model keeps it.
-  if (Coffer* opened = findFolderByOrder(vData.rootCoffer, itemOrder(folder))) opened->isExpanded = true;
+  // The tree view tells nothing of an expansion it was asked for; the model keeps it, and the
+  // storage file too, since a drag that ends with Esc saves nothing of its own.
+  if (Coffer* opened = findFolderByOrder(vData.rootCoffer, itemOrder(folder))) {
+    opened->isExpanded = true;
+    saveTree();
+  }
   UpdateWindow(tree);
   ImageList_DragShowNolock(TRUE);
 }

@@ -129,11 +129,13 @@ void checkRepairAndSave(const StoredTree& stored, bool bound, const std::vector<
 // and read-only marks. Before that, while the editor restores the panel at its start, nothing is
 // open yet and the session file is all there is. Answers whether the entries were bound.
 bool mergeWithEditor(const std::string& configDir, std::vector<AddedDocument>& added) {
-  vData.sessionFiles = readSessionFiles(configDir);
   if (hostReady) {
-    mergeOpenDocuments(&added);
+    const std::vector<OpenDocument> documents = hostOpenDocuments();
+    vData.sessionFiles = readSessionFiles(configDir, savedDocumentPaths(documents));
+    mergeOpenDocuments(documents, &added);
     return true;
   }
+  vData.sessionFiles = readSessionFiles(configDir);
   reconcileWithSession(vData.sessionFiles, &added);
   return false;
 }

@@ -176,8 +176,12 @@ void refreshFileItem(std::uintptr_t buffer, int view) {
 }
 
 void bindBufferIds() { bindOpenDocuments(openDocuments(hostDocuments)); }
+std::vector<OpenDocument> hostOpenDocuments() { return openDocuments(hostDocuments); }
+bool mergeOpenDocuments(const std::vector<OpenDocument>& documents, std::vector<AddedDocument>* added) {
+  return reconcileWithOpenDocuments(documents, vData.sessionFiles, added);
+}
 bool mergeOpenDocuments(std::vector<AddedDocument>* added) {
-  return reconcileWithOpenDocuments(openDocuments(hostDocuments), vData.sessionFiles, added);
+  return mergeOpenDocuments(hostOpenDocuments(), added);
 }
 void dropReplacedEntries(std::uintptr_t opened, int view) {
   documentSync().dropReplacedEntries(opened, view);

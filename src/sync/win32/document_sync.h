@@ -31,9 +31,13 @@ void onSavePoint(std::uintptr_t buffer, bool reached, int sourceView);
 void refreshFileItem(std::uintptr_t buffer, int view);
 // Binds stored entries to the buffers the host has open. Saves nothing, touches no item.
 void bindBufferIds();
-// Merges the tree with the documents the host has open now (both views, in tab order), taking
-// backups and read-only marks from vData.sessionFiles. Saves nothing, touches no item; answers
-// whether an entry was removed or added. The documents it appended go to added when given.
+// The documents the host has open now, both views in tab order.
+std::vector<OpenDocument> hostOpenDocuments();
+// Merges the tree with documents (by default those the host has open now), taking backups and
+// read-only marks from vData.sessionFiles. Saves nothing, touches no item; answers whether an
+// entry was removed or added. The documents it appended go to added when given.
+bool mergeOpenDocuments(const std::vector<OpenDocument>& documents,
+                        std::vector<AddedDocument>* added = nullptr);
 bool mergeOpenDocuments(std::vector<AddedDocument>* added = nullptr);
 // After NPPN_FILEOPENED into view: the document it replaced there leaves the tree.
 void dropReplacedEntries(std::uintptr_t opened, int view);
