@@ -56,7 +56,7 @@ BOOL onInitDialog(HWND dialog) {
   recordLayout(renameLayout, dialog);
   DialogPlacement& placement = renameDialogPlacement();
   loadDialogPlacement(placement);
-  placeDialog(dialog, placement.rect);
+  placeRememberedDialog(dialog, placement, windowDpi(dialog));
   setDialogTexts(dialog, renameTexts);
   HWND edit = GetDlgItem(dialog, IDC_RENAME_EDIT);
   SendMessageW(edit, EM_LIMITTEXT, nameBufferSize - 1, 0);

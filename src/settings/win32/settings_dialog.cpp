@@ -193,7 +193,7 @@ BOOL onInitDialog(HWND dialog, SettingsDialogState& state) {
   recordLayout(settingsLayout, dialog);
   DialogPlacement& placement = settingsDialogPlacement();
   loadDialogPlacement(placement);
-  placeDialog(dialog, placement.rect);
+  placeRememberedDialog(dialog, placement, windowDpi(dialog));
   // The stored rectangle gives the size; the dialog always opens centred at it.
   placeDialog(dialog, Rect{});
 
