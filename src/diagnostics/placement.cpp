@@ -72,6 +72,8 @@ DialogPlacement& settingsDialogPlacement() {
   return placement;
 }
 
+std::string dpiKey(const DialogPlacement& placement) { return placement.key + " DPI"; }
+
 bool loadDialogPlacement(DialogPlacement& placement) {
   const bool readable = !placement.known && placement.document != nullptr && !placement.key.empty();
   placement.known = true;
@@ -85,11 +87,18 @@ bool loadDialogPlacement(DialogPlacement& placement) {
     if (!readCoordinate((*member)[i], values[i])) return false;
   }
   placement.rect = Rect{values[0], values[1], values[2], values[3]};
+  // Written by a version that knew no DPI, or edited by hand into no DPI at all: the screens of
+  // those versions were taken as 96.
+  placement.dpi = standardDpi;
+  const auto dpi = document.find(dpiKey(placement));
+  std::int32_t stored = 0;
+  if (dpi != document.end() && readCoordinate(*dpi, stored) && stored > 0) placement.dpi = stored;
   return true;
 }
 
-void storeDialogPlacementRect(DialogPlacement& placement, const Rect& rect) {
+void storeDialogPlacementRect(DialogPlacement& placement, const Rect& rect, std::int32_t dpi) {
   placement.rect = rect;
+  placement.dpi = dpi > 0 ? dpi : standardDpi;
   placement.known = true;
   if (placement.document == nullptr || placement.key.empty()) return;
   nlohmann::json& document = *placement.document;
@@ -97,6 +106,31 @@ void storeDialogPlacementRect(DialogPlacement& placement, const Rect& rect) {
   // A document of another kind was refused at load and is never written; leave it alone.
   if (!document.is_object()) return;
   document[placement.key] = nlohmann::json::array({rect.left, rect.top, rect.right, rect.bottom});
+  document[dpiKey(placement)] = placement.dpi;
+}
+
+Rect scaleToDpi(const Rect& rect, std::int32_t fromDpi, std::int32_t toDpi) {
+  const double from = fromDpi > 0 ? fromDpi : standardDpi;
+  const double to = toDpi > 0 ? toDpi : standardDpi;
+  if (from == to) return rect;
+  const auto scaled = [&](double value) { return roundHalfAwayFromZero(value * to / from); };
+  // The size is scaled by itself, so that a rectangle keeps the same size wherever it lies.
+  const std::int32_t left = scaled(rect.left);
+  const std::int32_t top = scaled(rect.top);
+  return Rect{left, top, clampToInt32(std::int64_t{left} + scaled(double(rect.right) - rect.left)),
+              clampToInt32(std::int64_t{top} + scaled(double(rect.bottom) - rect.top))};
+}
+
+std::optional<Rect> rememberedRect(const DialogPlacement& placement, std::int32_t currentDpi,
+                                   std::int32_t templateWidth, std::int32_t templateHeight) {
+  if (!isRealRect(placement.rect)) return std::nullopt;
+  const Rect scaled = scaleToDpi(placement.rect, placement.dpi, currentDpi);
+  // In 64 bits: a hand-edited rectangle may span the whole 32-bit range.
+  if (std::int64_t{scaled.right} - scaled.left < templateWidth ||
+      std::int64_t{scaled.bottom} - scaled.top < templateHeight) {
+    return std::nullopt;
+  }
+  return Rect{scaled.left, scaled.top, scaled.right, clampToInt32(std::int64_t{scaled.top} + templateHeight)};
 }
 
 Rect centredRect(const Rect& window, const Rect& reference) {

@@ -29,26 +29,49 @@ struct Rect {
 // A rectangle with area; anything else asks for a centred dialog.
 inline bool isRealRect(const Rect& r) { return r.top < r.bottom && r.left < r.right; }
 
+// The screen's DPI at 100 %, and the one a placement stored without its DPI was made at.
+inline constexpr std::int32_t standardDpi = 96;
+
 // The last rectangle of one dialog, in the client coordinates of its owner window.
 struct DialogPlacement {
   std::string key;                    // member of the configuration document
   nlohmann::json* document = nullptr; // absent: the rectangle lives in memory only
   Rect rect;
   bool known = false;                 // loaded or stored since the plugin was loaded
+  std::int32_t dpi = standardDpi;     // the screen's DPI when rect was taken
 };
+
+// The document member beside the rectangle's that holds its DPI: the rectangle's member keeps
+// the four numbers that versions before it read, and they go on using it.
+std::string dpiKey(const DialogPlacement& placement);
 
 // The three remembered placements, all stored in the configuration document.
 DialogPlacement& corruptionDialogPlacement();  // "Corruption dialog placement"
 DialogPlacement& renameDialogPlacement();      // "Rename dialog placement"
 DialogPlacement& settingsDialogPlacement();    // "Settings dialog placement"
 
-// Reads the stored rectangle once per run; true when one was read. Every other shape of the
-// member is ignored without an error.
+// Reads the stored rectangle once per run, with its DPI (standardDpi when the document has none
+// or one that is not a positive integer); true when a rectangle was read. Every other shape of
+// the member is ignored without an error.
 bool loadDialogPlacement(DialogPlacement& placement);
 
-// Keeps rect (owner client coordinates) as the dialog's last place, in memory and in the
-// document. The Win32 storeDialogPlacement reads the window's rectangle and calls this.
-void storeDialogPlacementRect(DialogPlacement& placement, const Rect& rect);
+// Keeps rect (owner client coordinates), taken at the screen's dpi, as the dialog's last place,
+// in memory and in the document. The Win32 storeDialogPlacement reads the window's rectangle and
+// the DPI and calls this.
+void storeDialogPlacementRect(DialogPlacement& placement, const Rect& rect,
+                              std::int32_t dpi = standardDpi);
+
+// rect made at fromDpi for a screen of toDpi: its position and its size scaled by toDpi / fromDpi,
+// halves rounded away from zero. A DPI that is not positive counts as standardDpi.
+Rect scaleToDpi(const Rect& rect, std::int32_t fromDpi, std::int32_t toDpi);
+
+// Where a remembered dialog opens on a screen of currentDpi, whose template gives it
+// templateWidth x templateHeight there: the stored rectangle scaled from its own DPI, at the
+// template's height (the dialogs never change theirs). Nothing when no rectangle is stored, or
+// when the scaled one is narrower or lower than the template, which would leave a control cut
+// off or hidden: the dialog then opens at its template's size, centred.
+std::optional<Rect> rememberedRect(const DialogPlacement& placement, std::int32_t currentDpi,
+                                   std::int32_t templateWidth, std::int32_t templateHeight);
 
 // The dialog's rectangle moved so that its centre meets the reference's centre (halves cut
 // toward zero).

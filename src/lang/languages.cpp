@@ -27,6 +27,13 @@ constexpr std::string_view laterKeys[] = {
     "MENU_ID_PANEL_UNDO",       "MENU_ID_PANEL_REDO",      "MENU_ID_PANEL_EXPAND_ALL",
     "MENU_ID_PANEL_COLLAPSE_ALL", "MENU_ID_FOLDER_CLOSE_ALL", "MENU_ID_FOLDER_SAVE_ALL",
     "MENU_ID_FOLDER_SORT_BY_NAME", "IDC_SETTINGS_REMEMBER_FOLDERS",
+    // The dialogs' own labels and buttons, and the about dialog's lines. IDCANCEL was in the first
+    // files but read by nothing, so a file written by hand may well have left it out.
+    "MENU_ID_PANEL_FONT_SIZE", "IDOK", "IDCANCEL", "IDC_SETTINGS_SIZE_LABEL",
+    "IDC_SETTINGS_FAMILY_LABEL", "IDC_SETTINGS_OVERRIDE_CHECK", "IDC_SETTINGS_ACTION_COLUMN",
+    "IDC_SETTINGS_SHORTCUT_COLUMN", "IDC_SETTINGS_APPLY", "IDC_RENAME_OLD_NAME_LABEL",
+    "IDC_RENAME_NEW_NAME_LABEL", "ID_ABOUT_BUILD_TIME", "ID_ABOUT_MONTHS", "ID_ABOUT_AUTHOR",
+    "IDC_ABOUT_MORE", "IDC_ABOUT_MORE_NOTE",
 };
 
 }  // namespace

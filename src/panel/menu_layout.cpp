@@ -42,7 +42,7 @@ const std::vector<MenuEntry>& panelMenuLayout() {
       item(menuIds::expandAll, "MENU_ID_PANEL_EXPAND_ALL"),
       item(menuIds::collapseAll, "MENU_ID_PANEL_COLLAPSE_ALL"),
       separator(),
-      submenu(fontSizeLabel, {item(menuIds::fontIncrease, "IDM_FONT_INCREASE"),
+      submenu(fontSizeMenuKey, {item(menuIds::fontIncrease, "IDM_FONT_INCREASE"),
                               item(menuIds::fontDecrease, "IDM_FONT_DECREASE")}),
   };
   return layout;
@@ -92,7 +92,7 @@ const std::vector<MenuEntry>& folderMenuLayout() {
 int fontSizeMenuPosition() {
   const std::vector<MenuEntry>& layout = panelMenuLayout();
   for (std::size_t i = 0; i < layout.size(); ++i) {
-    if (layout[i].kind == Kind::submenu && layout[i].labelKey == fontSizeLabel) return static_cast<int>(i);
+    if (layout[i].kind == Kind::submenu && layout[i].labelKey == fontSizeMenuKey) return static_cast<int>(i);
   }
   return -1;
 }

@@ -46,12 +46,12 @@ struct MenuEntry {
   enum class Kind { item, separator, submenu };
   Kind kind = Kind::item;
   int id = 0;                  // items only
-  std::string_view labelKey;   // the language text's key; a fixed label for "Font Size"
+  std::string_view labelKey;   // the language text's key
   std::vector<MenuEntry> children;  // submenus only
 };
 
-// The "Font Size" submenu's label is the same in every language.
-inline constexpr std::string_view fontSizeLabel = "Font Size";
+// The language text's key of the "Font Size" submenu, which also finds the submenu.
+inline constexpr std::string_view fontSizeMenuKey = "MENU_ID_PANEL_FONT_SIZE";
 
 // Undo and redo, expanding and collapsing every folder, and the submenu of the two font items.
 const std::vector<MenuEntry>& panelMenuLayout();

@@ -67,5 +67,32 @@ INSTANTIATE_TEST_SUITE_P(
                                  L"GitHub Sorun Kayd\u0131", L"E-posta G\u00f6nder"}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
 
+class DialogLanguage : public EditorScenario {};
+
+// The settings dialog opened in an editor set to Turkish: its labels and buttons are the plugin's
+// Turkish texts (its caption is the same in every language).
+TEST_F(DialogLanguage, TheSettingsDialogSpeaksTurkish) {
+  ASSERT_TRUE(copy_.chooseLocalisation(L"turkish.xml"));
+  ASSERT_EQ(prepareLastSession({L"alpha.txt"}, {0}).size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
+  editor().postCommand(showQuorvelPanel + 1);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (dialog = editor().findWindow(L"#32770", L"Settings")) != nullptr; },
+                      Milliseconds(10000)))
+      << "no settings dialog";
+  const std::pair<int, const char*> texts[] = {
+      {1004, "Yaz\xC4\xB1 Tipi Boyutu:"},
+      {1007, "Yaz\xC4\xB1 Tipi Ailesi:"},
+      {1009, "K\xC4\xB1sayollar\xC4\xB1 Ge\xC3\xA7" "ersiz K\xC4\xB1l"},
+      {3, "Uygula"},
+      {IDOK, "Tamam"},
+      {IDCANCEL, "\xC4\xB0ptal"},
+  };
+  for (const auto& [id, text] : texts) EXPECT_EQ(controlText(dialog, id), text) << id;
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  EXPECT_TRUE(waitFor([&] { return IsWindow(dialog) == FALSE; }, Milliseconds(10000)));
+  closeEditor();
+}
+
 }  // namespace
 }  // namespace quorvel::editor

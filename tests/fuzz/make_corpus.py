@@ -78,6 +78,7 @@ config = """// written by hand
   "fontSize": 10, "overrideShortcuts": false,
   "Settings dialog placement": [120, 80, 620, 540],
   "Rename dialog placement": [-300, 10.5, 2147483647, 400],
+  "Rename dialog placement DPI": 144, "Settings dialog placement DPI": -1,
   "*ConfigurationFor*": "Quorvel",
   "QuorvelTabSelected": true,
   "fontFamily": "Segoe UI"

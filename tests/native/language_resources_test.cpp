@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,8 @@ const std::vector<std::pair<std::string, std::string>> englishTexts = {
     {"MENU_ID_FOLDER_CLOSE_ALL", "Close All in Folder"},
     {"MENU_ID_FOLDER_SAVE_ALL", "Save All in Folder"},
     {"MENU_ID_FOLDER_SORT_BY_NAME", "Sort by Name"},
+    // The panel menu's submenu of the two font entries.
+    {"MENU_ID_PANEL_FONT_SIZE", "Font Size"},
     {"NEW_FOLDER", "New Folder"},
     {"IDC_CORRUPTION_WARNING", corruptionWarning},
     {"IDC_CORRUPTION_SYSLINK_BEFORE", "Before Tree"},
@@ -83,6 +86,22 @@ const std::vector<std::pair<std::string, std::string>> englishTexts = {
     {"ID_ABOUT_VERSION", "Version: "},
     // The Settings dialog's check box for "rememberFolders".
     {"IDC_SETTINGS_REMEMBER_FOLDERS", "Put reopened documents back into their folders"},
+    // The dialogs' labels and buttons (IDCANCEL above serves every Cancel button).
+    {"IDOK", "OK"},
+    {"IDC_SETTINGS_SIZE_LABEL", "Font Size:"},
+    {"IDC_SETTINGS_FAMILY_LABEL", "Font Family:"},
+    {"IDC_SETTINGS_OVERRIDE_CHECK", "Override Shortcuts"},
+    {"IDC_SETTINGS_ACTION_COLUMN", "Action"},
+    {"IDC_SETTINGS_SHORTCUT_COLUMN", "Shortcut"},
+    {"IDC_SETTINGS_APPLY", "Apply"},
+    {"IDC_RENAME_OLD_NAME_LABEL", "Old Name :"},
+    {"IDC_RENAME_NEW_NAME_LABEL", "New Name :"},
+    // The about dialog's lines below the version and its command link.
+    {"ID_ABOUT_BUILD_TIME", "Build time: {0} {1} {2} at {3} UTC."},
+    {"ID_ABOUT_MONTHS", "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec"},
+    {"ID_ABOUT_AUTHOR", "by {0}"},
+    {"IDC_ABOUT_MORE", "&More about Quorvel"},
+    {"IDC_ABOUT_MORE_NOTE", "Show change log, license and other information."},
     {"aboutDialog.title", "About Coffer"},
     {"aboutDialog.description", "This plugin manages quorvel in Notepad++."},
     {"aboutDialog.version", "Version {0}"},
@@ -148,16 +167,17 @@ std::vector<std::string> expectedKeys() {
 TEST(LanguageResources, BothDocumentsHoldTheSameKeysInOrder) {
   const Document english = listKeys(localizationFolder + "english.xml");
   const Document turkish = listKeys(localizationFolder + "turkish.xml");
-  ASSERT_EQ(expectedKeys().size(), 53u);
+  ASSERT_EQ(expectedKeys().size(), 68u);
   EXPECT_EQ(english.keys, expectedKeys());
   EXPECT_EQ(turkish.keys, expectedKeys());
   EXPECT_EQ(turkish.sections, english.sections);
-  ASSERT_EQ(english.sections.size(), 53u);
-  EXPECT_EQ(english.sections[37], "Menu");    // MENU_ID_FOLDER_SORT_BY_NAME
-  EXPECT_EQ(english.sections[38], "Labels");  // NEW_FOLDER
-  EXPECT_EQ(english.sections[48], "Labels");  // ID_ABOUT_VERSION
-  EXPECT_EQ(english.sections[49], "Labels");  // IDC_SETTINGS_REMEMBER_FOLDERS
-  EXPECT_EQ(english.sections[50], "Dialogs");
+  ASSERT_EQ(english.sections.size(), 68u);
+  EXPECT_EQ(english.sections[38], "Menu");    // MENU_ID_PANEL_FONT_SIZE
+  EXPECT_EQ(english.sections[39], "Labels");  // NEW_FOLDER
+  EXPECT_EQ(english.sections[49], "Labels");  // ID_ABOUT_VERSION
+  EXPECT_EQ(english.sections[50], "Labels");  // IDC_SETTINGS_REMEMBER_FOLDERS
+  EXPECT_EQ(english.sections[64], "Labels");  // IDC_ABOUT_MORE_NOTE
+  EXPECT_EQ(english.sections[65], "Dialogs");
   EXPECT_EQ(english.rootId, "en");
   EXPECT_EQ(english.rootName, "English");
   EXPECT_EQ(turkish.rootId, "tr");
@@ -193,6 +213,32 @@ TEST(LanguageResources, TurkishTextsKeepTheShapesTheCodeReliesOn) {
   EXPECT_EQ(warning[3], "\t\t\t  ");
   EXPECT_NE(warning[4].find("GitHub"), std::string::npos);
 
+  // The build time line uses each of its four parts once, the author line its one; the
+  // month names are twelve, the command link keeps one mnemonic.
+  for (const auto& [key, placeholders] :
+       std::vector<std::pair<std::string, int>>{{"ID_ABOUT_BUILD_TIME", 4}, {"ID_ABOUT_AUTHOR", 1}}) {
+    for (const Localizer* language : {&english, &turkish}) {
+      const std::string text = language->text(key);
+      for (int n = 0; n < 5; ++n) {
+        const std::string mark = "{" + std::to_string(n) + "}";
+        const std::size_t first = text.find(mark);
+        if (n < placeholders) {
+          EXPECT_NE(first, std::string::npos) << key << " lacks " << mark;
+          EXPECT_EQ(text.find(mark, first + 1), std::string::npos) << key << " repeats " << mark;
+        } else {
+          EXPECT_EQ(first, std::string::npos) << key << " has " << mark;
+        }
+      }
+    }
+  }
+  for (const Localizer* language : {&english, &turkish}) {
+    const std::string months = language->text("ID_ABOUT_MONTHS");
+    EXPECT_EQ(std::count(months.begin(), months.end(), ' '), 11) << months;
+    EXPECT_EQ(months.find("  "), std::string::npos) << months;
+    const std::string more = language->text("IDC_ABOUT_MORE");
+    EXPECT_EQ(std::count(more.begin(), more.end(), '&'), 1) << more;
+  }
+
   const std::vector<std::string> description = lines(turkish.text("IDC_ABOUT_DESCRIPTION"));
   ASSERT_EQ(description.size(), 4u);
   EXPECT_NE(description[0].find("Notepad++"), std::string::npos);
@@ -211,7 +257,7 @@ TEST(LanguageResources, OnlyTheLaterKeysFallBackToEnglishAndEnglishHasThemAll) {
     EXPECT_FALSE(turkish.text(key).empty()) << key;
     EXPECT_NE(turkish.text(key), english.text(key)) << key;
   }
-  EXPECT_EQ(later, 8);
+  EXPECT_EQ(later, 24);
   // The keys of the first files keep their behaviour: a file without them shows no text.
   for (const char* key : {"MENU_ID_FOLDER_UNWRAP", "IDM_SETTINGS", "NEW_FOLDER", "MENU_ID_PANEL_UNDO_X"}) {
     EXPECT_FALSE(takesEnglishWhenMissing(key)) << key;

@@ -48,7 +48,7 @@ TEST(PanelMenus, TheFileMenuListsItsCommandsInTheirOrder) {
   EXPECT_EQ(flat(panelMenuLayout()),
             (std::vector<std::string>{"40105 MENU_ID_PANEL_UNDO", "40106 MENU_ID_PANEL_REDO", "-",
                                       "40110 MENU_ID_PANEL_EXPAND_ALL", "40111 MENU_ID_PANEL_COLLAPSE_ALL", "-",
-                                      "> Font Size", "  40002 IDM_FONT_INCREASE", "  40003 IDM_FONT_DECREASE"}));
+                                      "> MENU_ID_PANEL_FONT_SIZE", "  40002 IDM_FONT_INCREASE", "  40003 IDM_FONT_DECREASE"}));
   EXPECT_EQ(fontSizeMenuPosition(), 6);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -182,7 +183,8 @@ TEST(PlacementStorage, StoresIntoTheDocumentAndReadsOnlyOncePerRun) {
   storeDialogPlacementRect(placement, {120, 80, 600, 420});
   storeDialogPlacementRect(placement, {-10, 5, 300, 200});
   EXPECT_TRUE(placement.known);
-  EXPECT_EQ(document, nlohmann::json::parse(R"({"Corruption dialog placement": [-10, 5, 300, 200]})"));
+  EXPECT_EQ(document, nlohmann::json::parse(
+                          R"({"Corruption dialog placement": [-10, 5, 300, 200], "Corruption dialog placement DPI": 96})"));
 
   // The document is read at the first load only; later the rectangle in memory is used.
   DialogPlacement fresh{"Corruption dialog placement", &document, {}, false};
@@ -197,6 +199,109 @@ TEST(PlacementStorage, StoresIntoTheDocumentAndReadsOnlyOncePerRun) {
   EXPECT_EQ(inMemory.rect, (Rect{1, 2, 3, 4}));
   EXPECT_TRUE(inMemory.known);
   EXPECT_FALSE(loadDialogPlacement(inMemory));
+}
+
+// The DPI beside the rectangle: what a version without it wrote, or anything but a positive
+// number, counts as 96; the rectangle's own member keeps its four numbers for those versions.
+TEST(PlacementStorage, TheRectanglesDpiIsReadBesideItAndStoredWithIt) {
+  struct Case {
+    const char* label;
+    nlohmann::json dpi;  // null: no member
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {"an older version's file", nullptr, 96},
+      {"144", 144, 144},
+      {"192", 192, 192},
+      {"a fraction is cut", 120.7, 120},
+      {"zero", 0, 96},
+      {"negative", -144, 96},
+      {"text", "144", 96},
+      {"beyond 32 bits", 1e12, 96},
+      {"an array", {144}, 96},
+  };
+  const char* key = "Settings dialog placement";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    nlohmann::json document = {{key, {10, 20, 410, 320}}};
+    if (!c.dpi.is_null()) document["Settings dialog placement DPI"] = c.dpi;
+    DialogPlacement placement{key, &document, {}, false, 72};
+    EXPECT_TRUE(loadDialogPlacement(placement));
+    EXPECT_EQ(placement.rect, (Rect{10, 20, 410, 320}));
+    EXPECT_EQ(placement.dpi, c.expected);
+  }
+  // A DPI without a readable rectangle is no placement.
+  nlohmann::json lone = {{"Settings dialog placement DPI", 144}};
+  DialogPlacement none{key, &lone, {}, false};
+  EXPECT_FALSE(loadDialogPlacement(none));
+  EXPECT_FALSE(isRealRect(none.rect));
+
+  nlohmann::json document;
+  DialogPlacement placement{key, &document, {}, false};
+  storeDialogPlacementRect(placement, {15, 30, 615, 480}, 144);
+  EXPECT_EQ(placement.dpi, 144);
+  EXPECT_EQ(document, nlohmann::json::parse(
+                          R"({"Settings dialog placement": [15, 30, 615, 480], "Settings dialog placement DPI": 144})"));
+  storeDialogPlacementRect(placement, {15, 30, 615, 480}, 0);
+  EXPECT_EQ(document["Settings dialog placement DPI"], 96) << "a screen that told no DPI";
+}
+
+TEST(PlacementArithmetic, ScalesPositionAndSizeByTheRatioOfTheDpis) {
+  struct Case {
+    Rect rect;
+    std::int32_t from, to;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {{100, 50, 500, 350}, 96, 144, {150, 75, 750, 525}},
+      {{150, 75, 750, 525}, 144, 96, {100, 50, 500, 350}},
+      {{100, 50, 500, 350}, 96, 96, {100, 50, 500, 350}},
+      {{100, 50, 500, 350}, 96, 192, {200, 100, 1000, 700}},
+      {{100, 50, 500, 350}, 96, 120, {125, 63, 625, 438}},        // 62.5 and 375.0 + 62.5
+      {{-301, -1, 100, 1}, 96, 144, {-452, -2, 150, 1}},          // halves away from zero, size by itself
+      {{101, 101, 202, 202}, 144, 96, {67, 67, 134, 134}},        // 67.33 and a size of 67.33
+      {{100, 50, 500, 350}, 0, 144, {150, 75, 750, 525}},         // no DPI counts as 96
+      {{100, 50, 500, 350}, 144, -1, {67, 33, 334, 233}},
+      // Beyond 32 bits the corner and the size each stop at the edge of the range.
+      {{-2147483647, 0, 2147483647, 10}, 96, 192, {-2147483648, 0, -1, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.rect) + " " + std::to_string(c.from) + " to " + std::to_string(c.to));
+    EXPECT_EQ(scaleToDpi(c.rect, c.from, c.to), c.expected);
+  }
+}
+
+// A remembered dialog opens at its rectangle scaled to this screen, at its template's height;
+// one that would come out narrower or lower than its template, which would cut a control off,
+// opens centred at the template's size instead (no rectangle).
+TEST(PlacementArithmetic, ARememberedRectangleIsScaledAndRefusedWhenItWouldHideAControl) {
+  struct Case {
+    const char* label;
+    Rect stored;
+    std::int32_t storedDpi, currentDpi;
+    std::int32_t templateWidth, templateHeight;
+    std::optional<Rect> expected;
+  };
+  const Case cases[] = {
+      {"widened at 96, opened at 144", {20, 30, 520, 390}, 96, 144, 601, 540, Rect{30, 45, 780, 585}},
+      {"widened at 144, opened at 96", {30, 45, 780, 585}, 144, 96, 400, 360, Rect{20, 30, 520, 390}},
+      {"an older version's at 96, opened at 144: template size", {20, 30, 420, 390}, 96, 144, 601, 540,
+       std::nullopt},
+      {"144's at 96 with a template a pixel wider", {30, 45, 630, 585}, 144, 96, 401, 360, std::nullopt},
+      {"scaled a pixel lower than the template", {30, 45, 780, 585}, 144, 96, 400, 361, std::nullopt},
+      {"taller than the template: its height", {20, 30, 520, 500}, 96, 96, 400, 360, Rect{20, 30, 520, 390}},
+      {"the same DPI, exactly the template", {20, 30, 420, 390}, 96, 96, 400, 360, Rect{20, 30, 420, 390}},
+      {"the same DPI, narrower than the template", {20, 30, 419, 390}, 96, 96, 400, 360, std::nullopt},
+      {"none stored", {}, 96, 144, 400, 360, std::nullopt},
+      {"no area", {20, 30, 20, 390}, 96, 96, 0, 0, std::nullopt},
+      {"the whole 32-bit range", {-2147483647, 0, 2147483647, 400}, 96, 144, 400, 360,
+       Rect{-2147483648, 0, -1, 360}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    DialogPlacement placement{"Rename dialog placement", nullptr, c.stored, true, c.storedDpi};
+    EXPECT_EQ(rememberedRect(placement, c.currentDpi, c.templateWidth, c.templateHeight), c.expected);
+  }
 }
 
 TEST(PlacementStorage, TheThreeDialogsLiveInTheConfiguration) {

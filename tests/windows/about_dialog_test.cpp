@@ -48,7 +48,7 @@ std::wstring fileVersion(const std::wstring& path) {
 }
 
 struct AboutSeen {
-  std::wstring caption, description, version, link, more, note;
+  std::wstring caption, description, version, link, more, note, ok;
 };
 
 class AboutDialogTest : public SyncScenario {
@@ -72,6 +72,7 @@ class AboutDialogTest : public SyncScenario {
       seen.version = controlText(dialog, versionText);
       seen.link = controlText(dialog, projectLink);
       seen.more = controlText(dialog, moreLink);
+      seen.ok = controlText(dialog, IDOK);
       wchar_t note[128] = {};
       DWORD noteSize = 128;
       SendDlgItemMessageW(dialog, moreLink, BCM_GETNOTE, reinterpret_cast<WPARAM>(&noteSize),
@@ -114,6 +115,44 @@ TEST_F(AboutDialogTest, TheTextsInTheEditorsLanguageAndTheVersionTextMadeOnce) {
   const AboutSeen turkish = openAbout(IDCANCEL);
   EXPECT_EQ(turkish.description.rfind(L"Dosya sistemini de\u011fi\u015ftirmeden", 0), 0u);
   EXPECT_EQ(turkish.version, english.version);
+}
+
+// Started in Turkish, the version text's lines, the button and the command link with its note are
+// Turkish; a user's file of an older version, which knows none of them, shows them in English
+// beside its own version label.
+TEST_F(AboutDialogTest, ItsLinesButtonAndCommandLinkSpeakTheEditorsLanguage) {
+  struct Case {
+    const char* languageFile;
+    std::wstring versionLabel;
+    std::string buildTimePattern, monthNames;
+    std::wstring authorLine, ok, more, note;
+  };
+  const Case cases[] = {
+      {"turkish.xml", L"S\u00fcr\u00fcm: ", "Derleme zaman\xC4\xB1: {2} {1} {0}, {3} UTC.",
+       "Oca \xC5\x9E" "ub Mar Nis May Haz Tem A\xC4\x9Fu Eyl Eki Kas Ara", L"Geli\u015ftiren: Example Author",
+       L"Tamam", L"Quorvel Hakk\u0131nda &Daha Fazla",
+       L"De\u011fi\u015fiklik g\u00fcnl\u00fc\u011f\u00fcn\u00fc, lisans\u0131 ve di\u011fer bilgileri g\u00f6ster."},
+      {"german.xml", L"Fassung: ", std::string(englishBuildTimePattern), std::string(englishMonthNames),
+       L"by Example Author", L"OK", L"&More about Quorvel", L"Show change log, license and other information."},
+  };
+  const std::wstring dll = standin::defaultPluginPath();
+  const std::uint32_t stamp = fileStamp(fileBytes(dll));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.languageFile);
+    TearDown();
+    SetUp();
+    settings().writePluginLanguageFile(
+        L"german.xml", "<Language><Labels><Item id=\"ID_ABOUT_VERSION\" text=\"Fassung: \"/></Labels></Language>");
+    host().setNativeLanguageFileName(c.languageFile);
+    start();
+    const AboutSeen seen = openAbout();
+    EXPECT_EQ(seen.version, c.versionLabel + fileVersion(dll) + L" (x64).\n" +
+                                toWide(buildTimeText(stamp, c.buildTimePattern, c.monthNames)) + L"\n\n" +
+                                c.authorLine);
+    EXPECT_EQ(seen.more, c.more);
+    EXPECT_EQ(seen.note, c.note);
+    EXPECT_EQ(seen.ok, c.ok);
+  }
 }
 
 // Each opening gives back what it made.

@@ -51,4 +51,40 @@ inline void expectWidening(HWND dialog, const std::vector<ControlSizing>& contro
   EXPECT_EQ(limits.ptMaxTrackSize.x, 5000) << "the width may grow";
 }
 
+// The width the control's own font gives its text on one line, a mnemonic's ampersand left out.
+inline int textWidth(HWND control) {
+  wchar_t text[256] = {};
+  GetWindowTextW(control, text, 256);
+  HDC dc = GetDC(control);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  RECT box{0, 0, 0, 0};
+  DrawTextW(dc, text, -1, &box, DT_CALCRECT | DT_SINGLELINE);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return box.right - box.left;
+}
+
+// Each control's text is shown whole: a label's within its width, a check box's beside its box,
+// a button's inside its frame.
+inline void expectTextsFit(HWND dialog, const std::vector<int>& ids) {
+  for (const int id : ids) {
+    HWND control = GetDlgItem(dialog, id);
+    SCOPED_TRACE(id);
+    ASSERT_NE(control, nullptr);
+    RECT r{};
+    GetClientRect(control, &r);
+    wchar_t className[32] = {};
+    GetClassNameW(control, className, 32);
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    int room = r.right - r.left;
+    if (lstrcmpiW(className, L"Button") == 0) {
+      const LONG kind = style & BS_TYPEMASK;
+      const bool box = kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX || kind == BS_AUTORADIOBUTTON ||
+                       kind == BS_RADIOBUTTON;
+      room -= box ? GetSystemMetrics(SM_CXMENUCHECK) + 4 : 2 * GetSystemMetrics(SM_CXEDGE) + 4;
+    }
+    EXPECT_LE(textWidth(control), room);
+  }
+}
+
 }  // namespace quorvel::test

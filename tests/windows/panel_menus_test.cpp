@@ -237,10 +237,11 @@ TEST_F(PanelMenusTest, MenusAndThePluginsEntriesFollowALanguageChange) {
                    "Klas\xC3\xB6rdekilerin T\xC3\xBCm\xC3\xBCn\xC3\xBC Kaydet [40108]",
                    "Ada G\xC3\xB6re S\xC4\xB1rala [40109]"}));
   const Lines turkishPanel = menuAt(belowTheItems());
-  EXPECT_EQ(Lines(turkishPanel.begin(), turkishPanel.begin() + 5),
+  EXPECT_EQ(Lines(turkishPanel.begin(), turkishPanel.begin() + 7),
             (Lines{"Geri Al [40105] (off)", "Yinele [40106] (off)", "-",
                    "T\xC3\xBCm\xC3\xBCn\xC3\xBC Geni\xC5\x9Flet [40110]",
-                   "T\xC3\xBCm\xC3\xBCn\xC3\xBC Daralt [40111]"}));
+                   "T\xC3\xBCm\xC3\xBCn\xC3\xBC Daralt [40111]", "-",
+                   "Yaz\xC4\xB1 Tipi Boyutu"}));
   EXPECT_EQ(toUtf8(host().menuItemText(0)), "Quorvel Panelini G\xC3\xB6ster");
   EXPECT_EQ(toUtf8(host().menuItemText(3)), "Eklenti Yaz\xC4\xB1 Tipi Boyutunu Art\xC4\xB1r: 10 px");
 
@@ -260,8 +261,9 @@ TEST_F(PanelMenusTest, ALanguageFileWithoutTheNewerKeysShowsTheirEnglishTexts) {
             (Lines{"Aufl\xC3\xB6sen [40104]", "Umbenennen [40103]", "-", "Close All in Folder [40107]",
                    "Save All in Folder [40108]", "Sort by Name [40109]"}));
   const Lines panel = menuAt(belowTheItems());
-  EXPECT_EQ(Lines(panel.begin(), panel.begin() + 5),
-            (Lines{"Undo [40105] (off)", "Redo [40106] (off)", "-", "Expand All [40110]", "Collapse All [40111]"}));
+  EXPECT_EQ(Lines(panel.begin(), panel.begin() + 7),
+            (Lines{"Undo [40105] (off)", "Redo [40106] (off)", "-", "Expand All [40110]", "Collapse All [40111]",
+                   "-", "Font Size"}));
 }
 
 }  // namespace

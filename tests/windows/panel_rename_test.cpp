@@ -97,6 +97,42 @@ TEST_F(PanelRenameTest, TheDialogShowsTheOldNameSelectedInTheEdit) {
   EXPECT_EQ(seen.limit, 255);
 }
 
+// Its labels and buttons in the editor's language: Turkish from the built-in texts, English from
+// a user's file of an older version, which knows none of them.
+TEST_F(PanelRenameTest, ItsLabelsAndButtonsSpeakTheEditorsLanguage) {
+  constexpr int oldNameLabel = 1027, newNameLabel = 1028;
+  struct Case {
+    const char* languageFile;
+    std::vector<std::pair<int, std::wstring>> texts;
+  };
+  const Case cases[] = {
+      {"turkish.xml",
+       {{oldNameLabel, L"Eski Ad:"}, {newNameLabel, L"Yeni Ad:"}, {IDOK, L"Tamam"}, {IDCANCEL, L"\u0130ptal"}}},
+      {"german.xml",
+       {{oldNameLabel, L"Old Name :"}, {newNameLabel, L"New Name :"}, {IDOK, L"OK"}, {IDCANCEL, L"Cancel"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.languageFile);
+    settings_->writePluginLanguageFile(
+        L"german.xml", "<Language><Menu><Item id=\"MENU_ID_FOLDER_RENAME\" text=\"Umbenennen\"/></Menu></Language>");
+    host().changeNativeLanguage(c.languageFile);
+    bool opened = false;
+    dialogs().handleDialog([&](HWND dialog) -> std::optional<INT_PTR> {
+      opened = true;
+      std::vector<int> ids;
+      for (const auto& [id, text] : c.texts) {
+        EXPECT_EQ(controlText(dialog, id), text) << id;
+        ids.push_back(id);
+      }
+      test::expectTextsFit(dialog, ids);
+      clickButton(dialog, IDCANCEL);
+      return std::nullopt;
+    });
+    runCommandOn("  Sub #3", renameCommand);
+    EXPECT_TRUE(opened);
+  }
+}
+
 TEST_F(PanelRenameTest, ANameIsTrimmedShownAndStored) {
   struct Case {
     const char* name;

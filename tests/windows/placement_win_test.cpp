@@ -81,6 +81,68 @@ TEST_F(PlaceDialogTest, ARememberedRectangleIsInTheOwnersClientCoordinates) {
   EXPECT_EQ(r.bottom - r.top, 250);
 }
 
+// A remembered rectangle from a screen of another DPI, the screen's DPI handed in as the dialogs'
+// own reading of it would give it (the test prefix's screen stays at its own): stored at 96 and
+// opened at 144 and the other way round it keeps its place and its widening at the new scale, at
+// the height the template has there; one that would come out smaller than the template opens
+// centred at the template's size. The dialog window stands for the template at the new DPI.
+TEST_F(PlaceDialogTest, ARememberedRectangleIsScaledToTheScreensDpi) {
+  struct Case {
+    const char* label;
+    nlohmann::json document;
+    int templateWidth, templateHeight;  // the dialog as its template makes it at currentDpi
+    std::int32_t currentDpi;
+    bool centred;
+    RECT expected;  // owner client coordinates; only the size when centred
+  };
+  const char* key = "Rename dialog placement";
+  const Case cases[] = {
+      {"stored at 96, opened at 144", {{key, {10, 20, 410, 220}}, {"Rename dialog placement DPI", 96}}, 450, 300,
+       144, false, {15, 30, 615, 330}},
+      {"stored at 144, opened at 96", {{key, {15, 30, 615, 330}}, {"Rename dialog placement DPI", 144}}, 300, 200,
+       96, false, {10, 20, 410, 220}},
+      {"an older version's, opened at 144", {{key, {10, 20, 410, 220}}}, 450, 300, 144, false, {15, 30, 615, 330}},
+      {"an older version's at the template's size, opened at 96", {{key, {10, 20, 310, 220}}}, 300, 200, 96, false,
+       {10, 20, 310, 220}},
+      {"stored at 96 at the template's size, a template a little larger at 144",
+       {{key, {10, 20, 310, 220}}, {"Rename dialog placement DPI", 96}}, 460, 305, 144, true, {0, 0, 460, 305}},
+      {"stored at 144, a template a little larger at 96",
+       {{key, {15, 30, 465, 330}}, {"Rename dialog placement DPI", 144}}, 300, 204, 96, true, {0, 0, 300, 204}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    nlohmann::json document = c.document;
+    DialogPlacement placement{key, &document, {}, false};
+    ASSERT_TRUE(loadDialogPlacement(placement));
+    resizeDialog(c.templateWidth, c.templateHeight);
+    placeRememberedDialog(dialog_, placement, c.currentDpi);
+    RECT r = outerRect(dialog_);
+    EXPECT_EQ(r.right - r.left, c.expected.right - c.expected.left);
+    EXPECT_EQ(r.bottom - r.top, c.expected.bottom - c.expected.top);
+    if (c.centred) {
+      EXPECT_NEAR((r.left + r.right) / 2.0, (ownerClient_.left + ownerClient_.right) / 2.0, 1.0);
+      EXPECT_NEAR((r.top + r.bottom) / 2.0, (ownerClient_.top + ownerClient_.bottom) / 2.0, 1.0);
+    } else {
+      EXPECT_EQ(r.left, ownerClient_.left + c.expected.left);
+      EXPECT_EQ(r.top, ownerClient_.top + c.expected.top);
+    }
+  }
+}
+
+// What is stored carries the DPI the dialog is drawn at.
+TEST_F(PlaceDialogTest, AStoredPlacementCarriesTheScreensDpi) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(windowDpi(dialog_), dpi);
+  EXPECT_EQ(windowDpi(nullptr), dpi);
+  nlohmann::json document = nlohmann::json::object();
+  DialogPlacement placement{"Settings dialog placement", &document, {}, false};
+  storeDialogPlacement(placement, dialog_);
+  EXPECT_EQ(document["Settings dialog placement DPI"], dpi);
+  EXPECT_EQ(placement.dpi, dpi);
+}
+
 TEST_F(PlaceDialogTest, WhatDoesNotFitIsMovedAndShrunkIntoTheWorkArea) {
   const int workWidth = work_.right - work_.left;
   const int workHeight = work_.bottom - work_.top;
@@ -129,7 +191,8 @@ TEST_F(PlaceDialogTest, StoringTakesTheRectangleInOwnerCoordinatesIntoTheDocumen
 
   EXPECT_EQ(placement.rect, (Rect{25, 35, 325, 235}));
   EXPECT_TRUE(placement.known);
-  EXPECT_EQ(document, (nlohmann::json{{"Rename dialog placement", {25, 35, 325, 235}}}));
+  EXPECT_EQ(document, (nlohmann::json{{"Rename dialog placement", {25, 35, 325, 235}},
+                                      {"Rename dialog placement DPI", windowDpi(dialog_)}}));
 
   // A window that is gone leaves everything as it was.
   HWND gone = createWindow(WS_POPUP, owner_, 0, 0, 50, 50);

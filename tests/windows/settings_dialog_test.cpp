@@ -494,6 +494,72 @@ TEST_F(SettingsDialogTest, ResizingWidensTheFamilyListAndKeepsTheButtonsRight) {
   });
 }
 
+std::wstring columnTitle(HWND list, int index) {
+  wchar_t title[64] = {};
+  LVCOLUMNW column{};
+  column.mask = LVCF_TEXT;
+  column.pszText = title;
+  column.cchTextMax = 64;
+  SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
+  return title;
+}
+
+// Every label, button and column title in the editor's language: Turkish from the built-in texts,
+// and from a user's file of an older version (which knows none of them) the English ones.
+TEST_F(SettingsDialogTest, ItsLabelsButtonsAndColumnsSpeakTheEditorsLanguage) {
+  struct Case {
+    const char* name;
+    const char* languageFile;
+    std::vector<std::pair<int, std::wstring>> texts;
+    std::wstring action, shortcut;
+  };
+  const Case cases[] = {
+      {"Turkish",
+       "turkish.xml",
+       {{1004, L"Yaz\u0131 Tipi Boyutu:"},
+        {1007, L"Yaz\u0131 Tipi Ailesi:"},
+        {overrideBox, L"K\u0131sayollar\u0131 Ge\u00e7ersiz K\u0131l"},
+        {rememberBox, L"Yeniden a\u00e7\u0131lan belgeleri klas\u00f6rlerine geri koy"},
+        {applyButton, L"Uygula"},
+        {IDOK, L"Tamam"},
+        {IDCANCEL, L"\u0130ptal"}},
+       L"Eylem",
+       L"K\u0131sayol"},
+      {"a user's file without these keys",
+       "german.xml",
+       {{1004, L"Font Size:"},
+        {1007, L"Font Family:"},
+        {overrideBox, L"Override Shortcuts"},
+        {rememberBox, L"Put reopened documents back into their folders"},
+        {applyButton, L"Apply"},
+        {IDOK, L"OK"},
+        {IDCANCEL, L"Cancel"}},
+       L"Action",
+       L"Shortcut"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    settings().writePluginLanguageFile(
+        L"german.xml", "<Language><Menu><Item id=\"IDM_SETTINGS\" text=\"Einstellungen...\"/></Menu></Language>");
+    host().setNativeLanguageFileName(c.languageFile);
+    startWith(R"({"*ConfigurationFor*": "Quorvel"})");
+    openSettings([&](HWND dialog) {
+      std::vector<int> ids;
+      for (const auto& [id, text] : c.texts) {
+        EXPECT_EQ(controlText(dialog, id), text) << id;
+        ids.push_back(id);
+      }
+      test::expectTextsFit(dialog, ids);
+      HWND list = GetDlgItem(dialog, shortcutList);
+      EXPECT_EQ(columnTitle(list, 0), c.action);
+      EXPECT_EQ(columnTitle(list, 1), c.shortcut);
+      clickButton(dialog, IDCANCEL);
+    });
+  }
+}
+
 // Each opening gives back what it made: the list view's font and every window.
 TEST_F(SettingsDialogTest, ManyOpeningsLeaveNoHandlesBehind) {
   startWith(R"({"*ConfigurationFor*": "Quorvel"})");

@@ -25,7 +25,6 @@
 namespace quorvel {
 namespace {
 
-constexpr const wchar_t* moreNote = L"Show change log, license and other information.";
 // The dialog's result when the command link closed it: the files are opened afterwards.
 constexpr INT_PTR openFilesResult = IDC_ABOUT_MORE;
 
@@ -114,7 +113,10 @@ BOOL onInitDialog(HWND dialog) {
   SetDlgItemTextW(dialog, IDC_ABOUT_VERSION_TEXT, aboutText.c_str());
   const std::wstring page = asWide(projectPageAddress);
   SetDlgItemTextW(dialog, IDC_ABOUT_LINK, (L"<a href=\"" + page + L"\">" + page + L"</a>").c_str());
-  SendDlgItemMessageW(dialog, IDC_ABOUT_MORE, BCM_SETNOTE, 0, reinterpret_cast<LPARAM>(moreNote));
+  setDialogText(dialog, DialogText{IDOK, "IDOK"});
+  setDialogText(dialog, DialogText{IDC_ABOUT_MORE, "IDC_ABOUT_MORE"});
+  const std::wstring note = menuText("IDC_ABOUT_MORE_NOTE");
+  SendDlgItemMessageW(dialog, IDC_ABOUT_MORE, BCM_SETNOTE, 0, reinterpret_cast<LPARAM>(note.c_str()));
   sendToHost(npp::NPPM_DARKMODESUBCLASSANDTHEME, npp::darkModeThemeAtCreation,
              reinterpret_cast<LPARAM>(dialog));
   return TRUE;
@@ -175,7 +177,10 @@ std::wstring aboutVersionLine(HMODULE module, const ArchitectureQuery& query,
 }
 
 std::wstring aboutBuildLines(HMODULE module) {
-  return toWide(buildTimeText(headerTimeStamp(module))) + L"\n\nby " + asWide(authorName);
+  const std::string buildTime = buildTimeText(headerTimeStamp(module), pluginText("ID_ABOUT_BUILD_TIME"),
+                                              pluginText("ID_ABOUT_MONTHS"));
+  const std::string author = toUtf8(asWide(authorName));
+  return toWide(buildTime) + L"\n\n" + toWide(fillPlaceholders(pluginText("ID_ABOUT_AUTHOR"), {author}));
 }
 
 void showAboutDialog() {

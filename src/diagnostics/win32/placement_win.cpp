@@ -83,12 +83,35 @@ void placeDialog(HWND dialog, const Rect& r) {
                quietMove);
 }
 
+std::int32_t windowDpi(HWND window) {
+  // Looked up by name: systems before Windows 10 1607 lack it.
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (dpiForWindow != nullptr && window != nullptr) {
+    const UINT dpi = dpiForWindow(window);
+    if (dpi > 0) return static_cast<std::int32_t>(dpi);
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : standardDpi;
+}
+
+void placeRememberedDialog(HWND dialog, const DialogPlacement& placement, std::int32_t currentDpi) {
+  RECT outer{};
+  GetWindowRect(dialog, &outer);
+  const std::optional<Rect> remembered =
+      rememberedRect(placement, currentDpi, outer.right - outer.left, outer.bottom - outer.top);
+  placeDialog(dialog, remembered.value_or(Rect{}));
+}
+
 void storeDialogPlacement(DialogPlacement& placement, HWND dialog) {
   RECT outer{};
   if (!GetWindowRect(dialog, &outer)) return;
   const HWND owner = GetParent(dialog);
   const Rect rect = owner != nullptr ? screenToClient(owner, fromRECT(outer)) : fromRECT(outer);
-  storeDialogPlacementRect(placement, rect);
+  storeDialogPlacementRect(placement, rect, windowDpi(dialog));
 }
 
 void recordLayout(DialogLayout& layout, HWND dialog) {

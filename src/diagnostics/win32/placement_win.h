@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "diagnostics/placement.h"
@@ -14,8 +15,17 @@ namespace quorvel {
 // when r is empty; either way inside one monitor's work area.
 void placeDialog(HWND dialog, const Rect& r);
 
-// Takes the dialog's outer rectangle, in its owner's client coordinates, into the placement and
-// its document. A window whose rectangle cannot be read changes nothing.
+// The DPI the window is drawn at: GetDpiForWindow where the system has it, else the screen's
+// LOGPIXELSY. The editor is aware of the system DPI only, so both give the system's.
+std::int32_t windowDpi(HWND window);
+
+// At WM_INITDIALOG, while the dialog still has its template's size: places it at the remembered
+// rectangle scaled from the DPI it was stored at to currentDpi, or, when there is none or it would
+// leave a control hidden, centres it at the template's size (see rememberedRect).
+void placeRememberedDialog(HWND dialog, const DialogPlacement& placement, std::int32_t currentDpi);
+
+// Takes the dialog's outer rectangle, in its owner's client coordinates, and its DPI into the
+// placement and its document. A window whose rectangle cannot be read changes nothing.
 void storeDialogPlacement(DialogPlacement& placement, HWND dialog);
 
 // At WM_INITDIALOG: the dialog's outer rectangle and every descendant's, replacing an earlier

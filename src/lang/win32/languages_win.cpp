@@ -63,11 +63,17 @@ void loadLanguages() {
 
 const Localizer& pluginLanguage() { return loaded.plugin; }
 
-std::wstring menuText(const std::string& id) {
-  std::wstring text = loaded.plugin.wideText(id);
+std::string pluginText(const std::string& id) {
+  std::string text = loaded.plugin.text(id);
   if (!text.empty() || !takesEnglishWhenMissing(id)) return text;
   static const Localizer english = localizerFromResource(builtInLanguageResource("english.xml"));
-  return english.wideText(id);
+  return english.text(id);
+}
+
+std::wstring menuText(const std::string& id) { return toWide(pluginText(id)); }
+
+void setDialogText(HWND dialog, const DialogText& text) {
+  SetDlgItemTextW(dialog, text.controlId, menuText(text.key).c_str());
 }
 const Localizer& hostLanguage() { return loaded.host; }
 const Localizer& userShortcuts() { return loaded.shortcuts; }

@@ -1,6 +1,9 @@
 // The three language instances of the running plugin and their reload from the host's files.
 #pragma once
 
+#include <windows.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,9 +21,23 @@ const Localizer& pluginLanguage();
 const Localizer& hostLanguage();
 const Localizer& userShortcuts();
 
-// pluginLanguage's text for a menu entry; for a key newer than the user's file, the built-in
-// English text when the file lacks it.
+// pluginLanguage's text for a menu entry or a dialog's label; for a key newer than the user's
+// file, the built-in English text when the file lacks it.
+std::string pluginText(const std::string& id);
 std::wstring menuText(const std::string& id);
+
+// One control of a dialog and the key of its text.
+struct DialogText {
+  int controlId;
+  const char* key;
+};
+
+// Sets each control's text from pluginText, at a dialog's WM_INITDIALOG.
+void setDialogText(HWND dialog, const DialogText& text);
+template <std::size_t count>
+void setDialogTexts(HWND dialog, const DialogText (&texts)[count]) {
+  for (const DialogText& text : texts) setDialogText(dialog, text);
+}
 
 // A Localizer read from an RCDATA resource of the plugin module.
 Localizer localizerFromResource(int resourceId);

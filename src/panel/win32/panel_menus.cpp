@@ -47,7 +47,6 @@ PopupMenus menus;
 constexpr std::uintptr_t noBuffer = ~std::uintptr_t{0};
 
 std::wstring labelOf(const MenuEntry& entry) {
-  if (entry.labelKey == fontSizeLabel) return toWide(std::string(fontSizeLabel));
   const int size = fontSizeSetting().get();
   if (entry.id == menuIds::fontIncrease) return fontEntryLabel(true, size);
   if (entry.id == menuIds::fontDecrease) return fontEntryLabel(false, size);

@@ -8,6 +8,7 @@
 #include "host/win32/host_context.h"
 #include "host/win32/npp_interface.h"
 #include "host/win32/text.h"
+#include "lang/win32/languages_win.h"
 #include "model/folder_commands.h"
 #include "model/tree_history.h"
 #include "panel/win32/tree_items.h"
@@ -34,6 +35,13 @@ RenameContext renameContext;
 // Lives from one opening's WM_INITDIALOG to the next.
 DialogLayout renameLayout;
 
+const DialogText renameTexts[] = {
+    {IDC_RENAME_OLD_NAME_LABEL, "IDC_RENAME_OLD_NAME_LABEL"},
+    {IDC_RENAME_NEW_NAME_LABEL, "IDC_RENAME_NEW_NAME_LABEL"},
+    {IDOK, "IDOK"},
+    {IDCANCEL, "IDCANCEL"},
+};
+
 // Looked up by item among the nodes rather than by reading the item, which may be gone.
 VBase* nodeOfContext() {
   if (renameContext.item == nullptr) return nullptr;
@@ -48,7 +56,8 @@ BOOL onInitDialog(HWND dialog) {
   recordLayout(renameLayout, dialog);
   DialogPlacement& placement = renameDialogPlacement();
   loadDialogPlacement(placement);
-  placeDialog(dialog, placement.rect);
+  placeRememberedDialog(dialog, placement, windowDpi(dialog));
+  setDialogTexts(dialog, renameTexts);
   HWND edit = GetDlgItem(dialog, IDC_RENAME_EDIT);
   SendMessageW(edit, EM_LIMITTEXT, nameBufferSize - 1, 0);
   if (const VBase* node = renameContext.node) {

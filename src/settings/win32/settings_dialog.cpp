@@ -75,6 +75,16 @@ struct SettingsDialogState {
 // Lives from one opening's WM_INITDIALOG to the next.
 DialogLayout settingsLayout;
 
+const DialogText settingsTexts[] = {
+    {IDC_SETTINGS_SIZE_LABEL, "IDC_SETTINGS_SIZE_LABEL"},
+    {IDC_SETTINGS_FAMILY_LABEL, "IDC_SETTINGS_FAMILY_LABEL"},
+    {IDC_SETTINGS_OVERRIDE_CHECK, "IDC_SETTINGS_OVERRIDE_CHECK"},
+    {IDC_SETTINGS_REMEMBER_FOLDERS, "IDC_SETTINGS_REMEMBER_FOLDERS"},
+    {IDC_SETTINGS_APPLY, "IDC_SETTINGS_APPLY"},
+    {IDOK, "IDOK"},
+    {IDCANCEL, "IDCANCEL"},
+};
+
 std::string utf8ToKeyText(std::uint32_t key) { return toEditorCodePage(keyName(key)); }
 
 void selectFamily(HWND combo, const std::wstring& family) {
@@ -128,10 +138,11 @@ void insertShortcutRow(HWND list, const ShortcutRow& row) {
   SendMessageW(list, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&second));
 }
 
-void addColumn(HWND list, int index, const wchar_t* title, int width) {
+void addColumn(HWND list, int index, const char* titleKey, int width) {
+  std::wstring title = menuText(titleKey);
   LVCOLUMNW column{};
   column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-  column.pszText = const_cast<wchar_t*>(title);
+  column.pszText = title.data();
   column.cx = width;
   column.iSubItem = index;
   SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
@@ -172,8 +183,8 @@ void createShortcutList(HWND dialog, SettingsDialogState& state) {
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                FF_SWISS, L"Segoe UI");
   SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(state.listFont), TRUE);
-  addColumn(list, 0, L"Action", 215);
-  addColumn(list, 1, L"Shortcut", 110);
+  addColumn(list, 0, "IDC_SETTINGS_ACTION_COLUMN", 215);
+  addColumn(list, 1, "IDC_SETTINGS_SHORTCUT_COLUMN", 110);
   for (const ShortcutRow& row : shortcutRows) insertShortcutRow(list, row);
   fitShortcutColumn(list);
 }
@@ -182,7 +193,7 @@ BOOL onInitDialog(HWND dialog, SettingsDialogState& state) {
   recordLayout(settingsLayout, dialog);
   DialogPlacement& placement = settingsDialogPlacement();
   loadDialogPlacement(placement);
-  placeDialog(dialog, placement.rect);
+  placeRememberedDialog(dialog, placement, windowDpi(dialog));
   // The stored rectangle gives the size; the dialog always opens centred at it.
   placeDialog(dialog, Rect{});
 
@@ -196,9 +207,7 @@ BOOL onInitDialog(HWND dialog, SettingsDialogState& state) {
   for (const CheckBoxControl& box : checkBoxes) {
     CheckDlgButton(dialog, box.id, box.shownAtOpening() ? BST_CHECKED : BST_UNCHECKED);
   }
-  // The label in the user's language (English when the language file lacks it).
-  SetDlgItemTextW(dialog, IDC_SETTINGS_REMEMBER_FOLDERS,
-                  menuText("IDC_SETTINGS_REMEMBER_FOLDERS").c_str());
+  setDialogTexts(dialog, settingsTexts);
   createShortcutList(dialog, state);
 
   sendToHost(npp::NPPM_DARKMODESUBCLASSANDTHEME, npp::darkModeThemeAtCreation,
