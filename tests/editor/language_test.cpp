@@ -89,6 +89,7 @@ TEST_F(DialogLanguage, TheSettingsDialogSpeaksTurkish) {
       {IDCANCEL, "\xC4\xB0ptal"},
   };
   for (const auto& [id, text] : texts) EXPECT_EQ(controlText(dialog, id), text) << id;
+  pauseForScreenshot();
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   EXPECT_TRUE(waitFor([&] { return IsWindow(dialog) == FALSE; }, Milliseconds(10000)));
   closeEditor();
