@@ -87,6 +87,8 @@ void Host::countFocusMessage(HWND window) {
   }
 }
 
+void Host::grabFocus() { SetFocus(views_[currentView_]->window); }
+
 HWND Host::view(int v) const { return views_[v == secondView ? 1 : 0]->window; }
 
 }  // namespace quorvel::standin
