@@ -457,6 +457,8 @@ void Host::clearRecords() {
   for (auto& view : views_) {
     view->directCalls.clear();
     view->focusMessages = 0;
+    view->keysDown.clear();
+    view->typed.clear();
   }
 }
 

@@ -384,6 +384,10 @@ class Host {
   const std::vector<LPARAM>& scnModifiedFlags() const { return scnModifiedFlags_; }
   const std::vector<DirectCall>& directCalls(int view) const;
   int focusMessages(int view) const;  // WM_SETFOCUS posted to the view and retrieved
+  // The keys that reached the view as the keyboard focus sends them, and the characters they
+  // typed: what the editor would have put into the document.
+  const std::vector<WPARAM>& keysDown(int view) const;
+  const std::wstring& typedText(int view) const;
   // The commands the stand-in's shortcuts sent to the host window, in order.
   const std::vector<int>& shortcutCommands() const { return shortcutCommands_; }
   void clearRecords();  // every list above and notifications()

@@ -50,7 +50,9 @@
 //     records              hostCalls(), countHostCalls(msg), dockingRegistrations(),
 //                          dockingCalls(), panel(), panelVisible(), pathRequests(),
 //                          menuChecks(), menuCommands(), themeRequests(), scnModifiedFlags(),
-//                          directCalls(v), focusMessages(v), clearRecords(); pumpMessages().
+//                          directCalls(v), focusMessages(v), keysDown(v), typedText(v) (the
+//                          keys and characters that reached a view), clearRecords();
+//                          pumpMessages().
 //   LogCapture             outputs() (one entry per OutputDebugStringA, exact bytes), text(),
 //                          contains(s), count(s), clear(); LogCapture::logLine(msg) = prefix +
 //                          msg + "\n".
