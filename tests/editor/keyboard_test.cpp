@@ -1,7 +1,7 @@
 // The keyboard in the panel's tree, typed as a user types: a click on a folder, then letters for
 // the tree's type-ahead search and arrows, all as system key input into the editor. No key may
 // reach a document: every document stays unmodified and the focus stays in the tree; Enter then
-// gives the focus to the editor's view.
+// gives the focus to the editor's view, and so does a click on a document.
 #include "scenario.h"
 
 #include <commctrl.h>
@@ -135,6 +135,15 @@ TEST_F(TreeKeyboard, LettersAndArrowsStayInTheTreeAndEnterGivesTheDocumentTheKey
   EXPECT_EQ(standin::lastComponent(editor().activePath()), L"f001.txt");
   std::this_thread::sleep_for(Milliseconds(200));
   expectNothingEdited("by the Enter");
+
+  // A click on a document: opened, and the editor has the keyboard.
+  const auto alpha = itemLabelMiddle(editor(), tree, items[2]);
+  ASSERT_TRUE(alpha);
+  clickAt(*alpha);
+  EXPECT_TRUE(waitFor([&] { return standin::lastComponent(editor().activePath()) == L"alpha.txt"; },
+                      Milliseconds(5000)));
+  EXPECT_TRUE(waitFor([&] { return windowClass(editorFocus(editor())) == L"Scintilla"; }, Milliseconds(5000)))
+      << "after the click the focus is in a " << utf8(windowClass(editorFocus(editor())));
   closeEditor();
 }
 
