@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 namespace quorvel {
 
 enum class KeyboardAfter { editor, tree };
@@ -25,5 +27,10 @@ KeyboardAfter keyboardAfterOpening();
 
 // The focus into the panel's tree view, from wherever the editor put it.
 void focusTree();
+
+// The end of one of the panel's own commands: the node it acted on selected (opening nothing:
+// the selection is the panel's, not the user's) and the keyboard in the tree, so that the next
+// key (F2 after a wrap, Ctrl+Z) is the tree's. A null item leaves the selection as it is.
+void returnToTree(HTREEITEM actedOn);
 
 }  // namespace quorvel
