@@ -147,5 +147,63 @@ TEST_F(TreeKeyboard, LettersAndArrowsStayInTheTreeAndEnterGivesTheDocumentTheKey
   closeEditor();
 }
 
+BOOL CALLBACK findMenuWindow(HWND window, LPARAM found) {
+  if (windowClass(window) == L"#32768" && IsWindowVisible(window)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A right click on a document with the keyboard in the editor, Wrap in folder picked from its
+// menu with the keys, then F2: the rename dialog opens for the new folder, and once it closes the
+// tree has the keyboard again with the renamed folder selected.
+TEST_F(TreeKeyboard, F2RightAfterWrapInFolderFromTheRightClickMenuRenamesTheNewFolder) {
+  ASSERT_NO_FATAL_FAILURE(startWithTree());
+  const auto alpha = itemLabelMiddle(editor(), tree, items[2]);
+  ASSERT_TRUE(alpha);
+  clickAt(*alpha);  // opened, and the keyboard in the editor
+  ASSERT_TRUE(waitFor([&] { return windowClass(editorFocus(editor())) == L"Scintilla"; }, Milliseconds(5000)));
+
+  const auto f001 = itemLabelMiddle(editor(), tree, items[3]);
+  ASSERT_TRUE(f001);
+  clickAt(*f001, true);
+  HWND menu = nullptr;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        EnumThreadWindows(editor().threadId(), &findMenuWindow, reinterpret_cast<LPARAM>(&menu));
+        return menu != nullptr;
+      },
+      Milliseconds(5000)))
+      << "no menu after the right click";
+  EXPECT_TRUE(waitFor([&] { return standin::lastComponent(editor().activePath()) == L"f001.txt"; },
+                      Milliseconds(3000)));
+  EXPECT_EQ(editorFocus(editor()), tree) << "the right click left the keyboard in a "
+                                         << utf8(windowClass(editorFocus(editor())));
+  typeKey(VK_DOWN);  // Close
+  typeKey(VK_DOWN);  // Wrap in folder
+  typeKey(VK_RETURN);
+  expectTree({entry(L"Box", 0), nested(L"beta.txt", 1, 1), entry(L"alpha.txt", 2), entry(L"New Folder", 3, false, true),
+              nested(L"f001.txt", 4, 1), entry(L"f015.txt", 5)},
+             "after Wrap in folder");
+  EXPECT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(3000)))
+      << "after the wrap the keyboard is in a " << utf8(windowClass(editorFocus(editor())));
+
+  typeKey(VK_F2);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (dialog = editor().findWindow(L"#32770", L"Rename")) != nullptr; },
+                      Milliseconds(5000)))
+      << "F2 opened no rename dialog";
+  typeText("box2");
+  typeKey(VK_RETURN);
+  expectTree({entry(L"Box", 0), nested(L"beta.txt", 1, 1), entry(L"alpha.txt", 2), entry(L"box2", 3, false, true),
+              nested(L"f001.txt", 4, 1), entry(L"f015.txt", 5)},
+             "after the rename");
+  EXPECT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(3000)))
+      << "after the rename dialog the keyboard is in a " << utf8(windowClass(editorFocus(editor())));
+  expectNothingEdited("around the menu and the dialog");
+  closeEditor();
+}
+
 }  // namespace
 }  // namespace quorvel::editor
