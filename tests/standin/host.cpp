@@ -313,6 +313,14 @@ LRESULT Host::onHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     hostCalls_.push_back({message, wParam, lParam});
   }
   switch (message) {
+    case WM_ACTIVATE:
+      // The editor's window, activated (also when a modal dialog it owns ends), gives the keyboard
+      // to its current view.
+      if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
+        grabFocus();
+        return 0;
+      }
+      return DefWindowProcW(window_, message, wParam, lParam);
     case npp::NPPM_GETCURRENTSCINTILLA:
       if (lParam != 0) *reinterpret_cast<int*>(lParam) = currentView_;
       return TRUE;
@@ -457,6 +465,8 @@ void Host::clearRecords() {
   for (auto& view : views_) {
     view->directCalls.clear();
     view->focusMessages = 0;
+    view->keysDown.clear();
+    view->typed.clear();
   }
 }
 

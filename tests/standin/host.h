@@ -292,6 +292,7 @@ class Host {
   void activate(BufferId buffer, int view);
   void clickTab(int view, int index);
   void switchView(int view);  // menu or focus; a hidden view is refused
+  // Both leave the keyboard focus in the current view, as the editor's view switch does.
   bool activateDoc(WPARAM view, LPARAM index);        // NPPM_ACTIVATEDOC
   bool switchToFile(const std::wstring& path);        // NPPM_SWITCHTOFILE
   void setMostRecentlyUsedOrder(bool on) { mruOrder_ = on; }  // Document Switcher's MRU
@@ -383,6 +384,10 @@ class Host {
   const std::vector<LPARAM>& scnModifiedFlags() const { return scnModifiedFlags_; }
   const std::vector<DirectCall>& directCalls(int view) const;
   int focusMessages(int view) const;  // WM_SETFOCUS posted to the view and retrieved
+  // The keys that reached the view as the keyboard focus sends them, and the characters they
+  // typed: what the editor would have put into the document.
+  const std::vector<WPARAM>& keysDown(int view) const;
+  const std::wstring& typedText(int view) const;
   // The commands the stand-in's shortcuts sent to the host window, in order.
   const std::vector<int>& shortcutCommands() const { return shortcutCommands_; }
   void clearRecords();  // every list above and notifications()
@@ -415,6 +420,9 @@ class Host {
   // Makes index active in view (most recently used first); BA when view is current and tell.
   void setActive(int view, int index, bool tell);
   void makeCurrent(int view);  // the view switch: BA of its current document
+  // The end of the editor's view switch, which every NPPM_ACTIVATEDOC and switchToFile goes
+  // through: the keyboard focus to the current view, taken from whoever had it.
+  void grabFocus();
   void freeUnlessHeld(BufferId buffer);
   // Puts buffer into view, in place of a lone clean untitled tab (freed silently; the buffer
   // becomes active, with BA when tellReplacement and the view is current) or appended, where it

@@ -15,6 +15,8 @@ struct Host::ViewState {
   int codePage = 65001;  // SC_CP_UTF8
   int focusMessages = 0;
   std::vector<DirectCall> directCalls;
+  std::vector<WPARAM> keysDown;  // WM_KEYDOWN and WM_SYSKEYDOWN that reached the view
+  std::wstring typed;            // its WM_CHAR characters: what a user typed into the document
 };
 
 // The direct status function every view hands out; its pointer argument is the ViewState.

@@ -32,6 +32,7 @@ void Host::switchToBuffer(BufferId buffer) {
   if (!index) throw std::invalid_argument("the buffer is in no tab");
   if (v != currentView_) makeCurrent(v);
   setActive(v, *index, true);
+  grabFocus();
 }
 
 BufferId Host::openFile(const std::wstring& path, int v, bool readOnly) {
@@ -232,6 +233,8 @@ bool Host::activateDoc(WPARAM view, LPARAM index) {
   if (index >= 0 && static_cast<std::size_t>(index) < tabs_[v].size() && index != active_[v]) {
     setActive(v, static_cast<int>(index), true);
   }
+  // Whatever the index did: the editor's view switch always ends with its view focused.
+  grabFocus();
   return true;
 }
 

@@ -38,6 +38,13 @@ LRESULT Host::onViewMessage(ViewState& view, UINT message, WPARAM wParam, LPARAM
       // test can see where the focus went.
       if (GetFocus() != view.window) SetFocus(view.window);
       return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      view.keysDown.push_back(wParam);
+      return DefWindowProcW(view.window, message, wParam, lParam);
+    case WM_CHAR:
+      view.typed.push_back(static_cast<wchar_t>(wParam));
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(view.window, &paint);
@@ -81,11 +88,17 @@ const std::vector<DirectCall>& Host::directCalls(int v) const { return views_[v]
 
 int Host::focusMessages(int v) const { return views_[v]->focusMessages; }
 
+const std::vector<WPARAM>& Host::keysDown(int v) const { return views_[v]->keysDown; }
+
+const std::wstring& Host::typedText(int v) const { return views_[v]->typed; }
+
 void Host::countFocusMessage(HWND window) {
   for (auto& view : views_) {
     if (view && view->window == window) ++view->focusMessages;
   }
 }
+
+void Host::grabFocus() { SetFocus(views_[currentView_]->window); }
 
 HWND Host::view(int v) const { return views_[v == secondView ? 1 : 0]->window; }
 

@@ -29,7 +29,8 @@
 //                          close (with the save prompt: setSaveAnswer, savePrompts), closeEverywhere,
 //                          closeAll, moveToOtherView (false when refused), cloneToOtherView
 //                          (both on the current document), activate(buffer, view) = clickTab,
-//                          clickTab(view, index), switchView, activateDoc, switchToFile,
+//                          clickTab(view, index), switchView, activateDoc, switchToFile (both
+//                          leave the keyboard focus in the current view, as the editor does),
 //                          setMostRecentlyUsedOrder, save(buffer, writeFails), saveAs, saveAll,
 //                          rename(buffer, path, RenameOutcome), reload, setReadOnly,
 //                          setReadOnlyForAll, setBackupPath, setSavePoint / typeInto (SCN_SAVEPOINT*
@@ -49,7 +50,9 @@
 //     records              hostCalls(), countHostCalls(msg), dockingRegistrations(),
 //                          dockingCalls(), panel(), panelVisible(), pathRequests(),
 //                          menuChecks(), menuCommands(), themeRequests(), scnModifiedFlags(),
-//                          directCalls(v), focusMessages(v), clearRecords(); pumpMessages().
+//                          directCalls(v), focusMessages(v), keysDown(v), typedText(v) (the
+//                          keys and characters that reached a view), clearRecords();
+//                          pumpMessages().
 //   LogCapture             outputs() (one entry per OutputDebugStringA, exact bytes), text(),
 //                          contains(s), count(s), clear(); LogCapture::logLine(msg) = prefix +
 //                          msg + "\n".

@@ -3,6 +3,7 @@
 // the title buffer it was given at registration.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,42 @@ TEST_F(PanelDockingTest, CloseButtonHidesThePanelAndTheNextCommandShowsIt) {
 std::string languageFile(const char* title) {
   return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Language><Menu>") +
          "<Item id=\"IDM_PLUGIN_TITLE\" text=\"" + title + "\"/></Menu></Language>";
+}
+
+// The show-panel entry of the Plugins menu carries the check mark exactly while the panel shows,
+// whichever way it came or went; a relabelling for a new language keeps it.
+TEST_F(PanelDockingTest, ShowPanelIsCheckedExactlyWhileThePanelShows) {
+  struct Step {
+    const char* what;
+    std::function<void(standin::Host&)> act;
+  };
+  const Step steps[] = {
+      {"created by the command", [](standin::Host& h) { h.runCommand(panelCommand); }},
+      {"hidden by the command", [](standin::Host& h) { h.runCommand(panelCommand); }},
+      {"shown by the command", [](standin::Host& h) { h.runCommand(panelCommand); }},
+      {"relabelled for a new language", [](standin::Host& h) { h.changeNativeLanguage("german.xml"); }},
+      {"closed by its close button", [](standin::Host& h) { EXPECT_TRUE(h.clickPanelCloseButton()); }},
+      {"relabelled while hidden", [](standin::Host& h) { h.changeNativeLanguage("english.xml"); }},
+      {"shown again", [](standin::Host& h) { h.runCommand(panelCommand); }},
+  };
+  settings().writePluginLanguageFile(L"german.xml", languageFile("Eigener Baum"));
+  loadPlugin();
+  EXPECT_FALSE(host().menuItemChecked(panelCommand)) << "before the panel exists";
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act(host());
+    EXPECT_EQ(host().menuItemChecked(panelCommand), host().panelVisible());
+  }
+}
+
+// At the editor's start the panel that showed at the last exit comes back, checked, while the
+// editor's window (and so the panel's) is still hidden.
+TEST_F(PanelDockingTest, ShowPanelIsCheckedForThePanelRestoredAtStartUp) {
+  standin::StartUp how;
+  how.panelWasShowing = true;
+  ASSERT_TRUE(host().startUp(how)) << host().loadError();
+  ASSERT_TRUE(host().panelVisible());
+  EXPECT_TRUE(host().menuItemChecked(panelCommand));
 }
 
 // The manager keeps the pointer it was given: a new language's title must show up through it,

@@ -128,4 +128,41 @@ inline bool clickExpandButton(HWND tree, HTREEITEM item) {
 
 inline json readJson(const std::string& text) { return json::parse(text, nullptr, false); }
 
+// Modifier keys held down while a key is typed.
+struct Held {
+  bool control = false;
+  bool shift = false;
+  bool alt = false;
+};
+
+// A key as the keyboard sends it: its down and its up each go to the window that has the focus at
+// that moment, through the editor's message loop (whose TranslateMessage makes its character),
+// with the modifiers held as asked. Where a key lands is where the user's next key would.
+inline void typeKey(standin::Host& host, WORD key, Held held = {}) {
+  BYTE state[256] = {};
+  GetKeyboardState(state);
+  const BYTE saved[3] = {state[VK_CONTROL], state[VK_SHIFT], state[VK_MENU]};
+  state[VK_CONTROL] = held.control ? 0x80 : 0;
+  state[VK_SHIFT] = held.shift ? 0x80 : 0;
+  state[VK_MENU] = held.alt ? 0x80 : 0;
+  SetKeyboardState(state);
+  const auto scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+  // With Alt held the system sends the key as a system key, with the context bit set.
+  const LPARAM context = held.alt ? 0x20000000 : 0;
+  PostMessageW(GetFocus(), held.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1 | scan | context);
+  host.pumpMessages();
+  PostMessageW(GetFocus(), held.alt ? WM_SYSKEYUP : WM_KEYUP, key,
+               static_cast<LPARAM>(0xC0000001u) | scan | context);
+  host.pumpMessages();
+  state[VK_CONTROL] = saved[0];
+  state[VK_SHIFT] = saved[1];
+  state[VK_MENU] = saved[2];
+  SetKeyboardState(state);
+}
+
+// Letters and digits typed one after the other.
+inline void typeText(standin::Host& host, const std::string& text) {
+  for (char c : text) typeKey(host, static_cast<WORD>(LOBYTE(VkKeyScanW(static_cast<wchar_t>(c)))));
+}
+
 }  // namespace quorvel::paneltest

@@ -247,28 +247,49 @@ const Row moveRows[] = {
      [](OrderFixture& t) { EXPECT_EQ(t.host().tabIndex(t.id(L"b"), secondView), 2); }},
 };
 
+// Every NPPM_ACTIVATEDOC and NPPM_SWITCHTOFILE ends in the editor's view switch, which focuses the
+// current view whatever else the call did: the focus is put on the main window first, so each of
+// these rows shows the call taking it.
+LRESULT sendFromElsewhere(OrderFixture& t, UINT message, WPARAM wParam, LPARAM lParam) {
+  SetFocus(t.host().window());
+  EXPECT_EQ(GetFocus(), t.host().window());
+  return t.send(message, wParam, lParam);
+}
+
+std::function<void(OrderFixture&)> focusIn(int view, std::function<void(OrderFixture&)> more = nullptr) {
+  return [view, more](OrderFixture& t) {
+    EXPECT_EQ(t.host().currentView(), view);
+    EXPECT_EQ(GetFocus(), t.host().view(view)) << "the keyboard focus is not in the current view";
+    if (more) more(t);
+  };
+}
+
 const Row activationRows[] = {
     {"ACTIVATEDOC of the current tab", twoByTwo,
-     [](OrderFixture& t) { EXPECT_EQ(t.send(NPPM_ACTIVATEDOC, 0, 1), TRUE); }, {}, nullptr},
+     [](OrderFixture& t) { EXPECT_EQ(sendFromElsewhere(t, NPPM_ACTIVATEDOC, 0, 1), TRUE); }, {},
+     focusIn(mainView)},
     {"ACTIVATEDOC of another tab of the current view", twoByTwo,
-     [](OrderFixture& t) { t.send(NPPM_ACTIVATEDOC, 0, 0); }, {"BA a cur=m"}, nullptr},
+     [](OrderFixture& t) { sendFromElsewhere(t, NPPM_ACTIVATEDOC, 0, 0); }, {"BA a cur=m"},
+     focusIn(mainView)},
     {"ACTIVATEDOC of the other view at its current index", twoByTwo,
-     [](OrderFixture& t) { t.send(NPPM_ACTIVATEDOC, 1, 1); }, {"BA c cur=s"}, nullptr},
+     [](OrderFixture& t) { sendFromElsewhere(t, NPPM_ACTIVATEDOC, 1, 1); }, {"BA c cur=s"},
+     focusIn(secondView)},
     {"ACTIVATEDOC of the other view at another index", twoByTwo,
-     [](OrderFixture& t) { t.send(NPPM_ACTIVATEDOC, 1, 0); }, {"BA c cur=s", "BA d cur=s"},
-     nullptr},
+     [](OrderFixture& t) { sendFromElsewhere(t, NPPM_ACTIVATEDOC, 1, 0); }, {"BA c cur=s", "BA d cur=s"},
+     focusIn(secondView)},
     {"ACTIVATEDOC out of range still switches the view", twoByTwo,
-     [](OrderFixture& t) { EXPECT_EQ(t.send(NPPM_ACTIVATEDOC, 1, 9), TRUE); }, {"BA c cur=s"},
-     nullptr},
+     [](OrderFixture& t) { EXPECT_EQ(sendFromElsewhere(t, NPPM_ACTIVATEDOC, 1, 9), TRUE); }, {"BA c cur=s"},
+     focusIn(secondView)},
     {"ACTIVATEDOC of a view that is neither means the current one", twoByTwo,
-     [](OrderFixture& t) { t.send(NPPM_ACTIVATEDOC, 7, 0); }, {"BA a cur=m"}, nullptr},
+     [](OrderFixture& t) { sendFromElsewhere(t, NPPM_ACTIVATEDOC, 7, 0); }, {"BA a cur=m"},
+     focusIn(mainView)},
     {"ACTIVATEDOC of the hidden view applies the index to the current view",
      [](OrderFixture& t) {
        t.open(L"a");
        t.open(L"b");
      },
-     [](OrderFixture& t) { t.send(NPPM_ACTIVATEDOC, 1, 0); }, {"BA a cur=m"},
-     [](OrderFixture& t) { EXPECT_EQ(t.host().currentView(), mainView); }},
+     [](OrderFixture& t) { sendFromElsewhere(t, NPPM_ACTIVATEDOC, 1, 0); }, {"BA a cur=m"},
+     focusIn(mainView)},
     {"click another tab of the other view", twoByTwo,
      [](OrderFixture& t) { t.host().clickTab(secondView, 0); }, {"BA c cur=s", "BA d cur=s"},
      nullptr},
@@ -287,17 +308,21 @@ const Row activationRows[] = {
     {"SWITCHTOFILE prefers the current view and ignores case", twoByTwo,
      [](OrderFixture& t) {
        std::wstring upper = t.settings().root() + L"\\DOCS\\D.TXT";
-       EXPECT_EQ(t.send(NPPM_SWITCHTOFILE, 0, reinterpret_cast<LPARAM>(upper.c_str())), TRUE);
-       std::wstring untitled = L"new 9";
-       EXPECT_EQ(t.send(NPPM_SWITCHTOFILE, 0, reinterpret_cast<LPARAM>(untitled.c_str())), FALSE);
+       EXPECT_EQ(sendFromElsewhere(t, NPPM_SWITCHTOFILE, 0, reinterpret_cast<LPARAM>(upper.c_str())), TRUE);
      },
-     {"BA c cur=s", "BA d cur=s"}, nullptr},
+     {"BA c cur=s", "BA d cur=s"}, focusIn(secondView)},
+    {"SWITCHTOFILE of a title nobody has changes nothing", twoByTwo,
+     [](OrderFixture& t) {
+       std::wstring untitled = L"new 9";
+       EXPECT_EQ(sendFromElsewhere(t, NPPM_SWITCHTOFILE, 0, reinterpret_cast<LPARAM>(untitled.c_str())), FALSE);
+     },
+     {}, [](OrderFixture& t) { EXPECT_EQ(GetFocus(), t.host().window()) << "no switch, no focus"; }},
     {"SWITCHTOFILE of an untitled title", [](OrderFixture& t) { t.host().newFile(); },
      [](OrderFixture& t) {
        std::wstring untitled = L"new 1";
-       EXPECT_EQ(t.send(NPPM_SWITCHTOFILE, 0, reinterpret_cast<LPARAM>(untitled.c_str())), TRUE);
+       EXPECT_EQ(sendFromElsewhere(t, NPPM_SWITCHTOFILE, 0, reinterpret_cast<LPARAM>(untitled.c_str())), TRUE);
      },
-     {"BA new 1 cur=m"}, nullptr},
+     {"BA new 1 cur=m"}, focusIn(mainView)},
 };
 
 TEST_P(OrderRowTest, NotifiesInTheEditorsOrderWithItsAnswers) {

@@ -23,6 +23,9 @@ HMENU findPluginSubmenu() {
 
 namespace {
 
+// The relabelling writes each entry's state anew, so the panel's mark is kept here.
+bool panelEntryChecked = false;
+
 void relabel(HMENU submenu, int entry, const std::wstring& text, UINT state = 0) {
   ModifyMenuW(submenu, static_cast<UINT>(entry), MF_BYPOSITION | MF_STRING | state,
               static_cast<UINT_PTR>(commandTable[entry]._cmdID), text.c_str());
@@ -47,7 +50,14 @@ void relabelPluginMenu() {
   relabel(submenu, decreaseFontCommand, fontEntryLabel(false, size));
   relabel(submenu, aboutCommand, texts.wideText("IDM_ABOUT"));
   relabel(submenu, settingsCommand, texts.wideText("IDM_SETTINGS"));
-  relabel(submenu, panelCommandIndex, texts.wideText("IDM_SHOW_QUORVEL_PANEL"));
+  relabel(submenu, panelCommandIndex, texts.wideText("IDM_SHOW_QUORVEL_PANEL"),
+          panelEntryChecked ? MF_CHECKED : MF_UNCHECKED);
+}
+
+void checkPanelEntry(bool panelShown) {
+  panelEntryChecked = panelShown;
+  sendToHost(npp::NPPM_SETMENUITEMCHECK, static_cast<WPARAM>(commandTable[panelCommandIndex]._cmdID),
+             panelShown ? 1 : 0);
 }
 
 }  // namespace quorvel

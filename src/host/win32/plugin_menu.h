@@ -12,7 +12,9 @@ namespace quorvel {
 HMENU findPluginSubmenu();
 // Entry `entry` of the command table gets a new label, keeping its command id.
 void relabelPluginEntry(int entry, const std::wstring& text);
-// Every entry in the current language, the override's check mark included.
+// Every entry in the current language, the check marks of the override and the panel included.
 void relabelPluginMenu();
+// The show-panel entry is checked exactly while the panel shows, as the editor's own panels are.
+void checkPanelEntry(bool panelShown);
 
 }  // namespace quorvel

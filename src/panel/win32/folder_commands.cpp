@@ -1,6 +1,8 @@
 #include "panel/win32/folder_commands.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "host/win32/host_context.h"
 #include "lang/win32/languages_win.h"
@@ -8,6 +10,7 @@
 #include "model/rollback_copy.h"
 #include "model/tree_history.h"
 #include "panel/menu_layout.h"
+#include "panel/win32/keyboard_focus.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/rename_dialog.h"
 #include "panel/win32/tree_commands.h"
@@ -132,6 +135,13 @@ void renameItemFolder(HWND tree, HTREEITEM item) {
   Coffer* folder = folderOfItem(tree, item);
   if (folder == nullptr) return;
   showRenameDialog(*folder, item, tree);
+  // The dialog's end activates the editor's window, which gives its view the keyboard; the user
+  // renamed in the tree and goes on there. The item is taken only while a node still has it: the
+  // editor may have closed documents meanwhile.
+  const TreeItem wanted = toTreeItem(item);
+  const std::vector<VBase*> nodes = allNodesSorted(vData.rootCoffer);
+  const bool shown = std::any_of(nodes.begin(), nodes.end(), [wanted](const VBase* node) { return node->treeItem == wanted; });
+  returnToTree(shown ? item : nullptr);
 }
 
 INT_PTR onFolderCommand(HWND panel, int command) {

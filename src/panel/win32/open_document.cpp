@@ -14,7 +14,7 @@ constexpr const char* emptyPathText = "File has empty path, cannot open";
 
 }  // namespace
 
-void openFileItem(HTREEITEM item) {
+void openFileItem(HTREEITEM item, KeyboardAfter keyboard) {
   if (item == nullptr) return;
   TVITEMW read{};
   read.mask = TVIF_IMAGE | TVIF_PARAM;
@@ -42,7 +42,13 @@ void openFileItem(HTREEITEM item) {
   file->view = view;
   sendToHost(npp::NPPM_ACTIVATEDOC, static_cast<WPARAM>(view), npp::indexOfPosition(pos));
   currentView = view;
-  PostMessageW(viewWindow(currentScintillaView()), WM_SETFOCUS, 0, 0);
+  if (keyboard == KeyboardAfter::editor) {
+    PostMessageW(viewWindow(currentScintillaView()), WM_SETFOCUS, 0, 0);
+  } else {
+    // The activation has just put the focus into the editor's view; the user's next key is
+    // meant for the tree.
+    focusTree();
+  }
 
   // The activation is answered by the editor's notifications, which may have changed the tree's
   // lists: the entry is looked up again rather than trusted through the old pointer.
@@ -64,7 +70,7 @@ void stepDocument(bool backward) {
     const std::int32_t target = backward ? cur - 1 : cur + 1;
     VBase* node = findNodeByOrder(vData.rootCoffer, target);
     if (auto* file = dynamic_cast<VFile*>(node)) {
-      openFileItem(toItem(file->treeItem));
+      openFileItem(toItem(file->treeItem), KeyboardAfter::editor);
       return;
     }
     if (node != nullptr) {

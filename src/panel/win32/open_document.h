@@ -6,11 +6,14 @@
 
 #include <commctrl.h>
 
+#include "panel/win32/keyboard_focus.h"
+
 namespace quorvel {
 
-// Activates the entry's document in the view it names and gives the editor the focus. A null
-// item, a folder item or an entry that is not open does nothing.
-void openFileItem(HTREEITEM item);
+// Activates the entry's document in the view it names, then leaves the keyboard with the editor
+// (a click, Enter) or gives it back to the tree (a key that moved the selection). A null item, a
+// folder item or an entry that is not open does nothing.
+void openFileItem(HTREEITEM item, KeyboardAfter keyboard);
 
 // Activates the next (backward false) or previous document in tree order, stepping over folders
 // and wrapping around at both ends. Does nothing when the current document is not in the tree.

@@ -14,6 +14,7 @@
 #include "host/win32/commands.h"
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
+#include "host/win32/plugin_menu.h"
 #include "panel/win32/panel_font.h"
 #include "host/win32/text.h"
 #include "lang/win32/languages_win.h"
@@ -190,6 +191,9 @@ void createPanel() {
   // The rows are painted in the editor's colours from the start, not only after the first click.
   applyEditorColours();
   registerDockingPanel();
+  // The docking manager shows a panel it registers (also while the editor's window is still
+  // hidden at its start, when the panel's window cannot tell yet).
+  checkPanelEntry(true);
   debugLog("Tree Panel Created");
 }
 
@@ -249,6 +253,7 @@ void togglePanel() {
     sendToHost(visible ? npp::NPPM_DMMHIDE : npp::NPPM_DMMSHOW, 0, panel);
     debugLog(visible ? "Tree Panel Hide" : "Tree Panel Show");
     tabSelectedSetting().set(!visible);
+    checkPanelEntry(!visible);
   }
   if (treePanel.window != nullptr) {
     treePanel.tree = GetDlgItem(treePanel.window, IDC_TREE_VIEW);

@@ -14,6 +14,7 @@
 #include "model/tree.h"
 #include "panel/menu_layout.h"
 #include "panel/win32/folder_commands.h"
+#include "panel/win32/keyboard_focus.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/panel_font.h"
 #include "panel/win32/panel_state.h"
@@ -149,7 +150,13 @@ INT_PTR onTreeRightClick(HWND panel) {
   UINT flags = 0;
   HTREEITEM item = hitItem(tree, screen, &flags);
   if (item == nullptr || (flags & TVHT_ONITEM) == 0) return TRUE;
-  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+  {
+    // The entry's document becomes the editor's current one, for the menu's commands; the user
+    // goes on in the panel.
+    const KeyboardStaysInTree inPanel;
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+  }
+  focusTree();
   TVITEMW read{};
   read.mask = TVIF_IMAGE | TVIF_PARAM;
   read.hItem = item;
@@ -196,20 +203,43 @@ INT_PTR onPanelContextMenu(HWND panel, WPARAM wParam, LPARAM lParam) {
   return TRUE;
 }
 
+namespace {
+
+// The item of the node at this order now, null when there is none.
+HTREEITEM itemAtOrder(std::int32_t order) {
+  const VBase* node = findNodeByOrder(vData.rootCoffer, order);
+  return node != nullptr ? toItem(node->treeItem) : nullptr;
+}
+
+// The panel's own commands on the whole tree, which need no selection: an empty tree has none.
+bool runTreeWideCommand(MenuAction action) {
+  switch (action) {
+    case MenuAction::undo: stepTreeHistory(false); return true;
+    case MenuAction::redo: stepTreeHistory(true); return true;
+    case MenuAction::expandAll: expandAllFolders(true); return true;
+    case MenuAction::collapseAll: expandAllFolders(false); return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 INT_PTR onPanelCommand(HWND panel, WPARAM wParam, LPARAM) {
   HWND tree = panelTreeView();
   const int id = LOWORD(wParam);
-  // The panel menu's own commands need no selection: an empty tree has none.
-  switch (menuActionOf(id)) {
-    case MenuAction::undo: stepTreeHistory(false); return TRUE;
-    case MenuAction::redo: stepTreeHistory(true); return TRUE;
-    case MenuAction::expandAll: expandAllFolders(true); return TRUE;
-    case MenuAction::collapseAll: expandAllFolders(false); return TRUE;
-    default: break;
+  const MenuAction action = menuActionOf(id);
+  // The panel's own commands come from menus the user opened on the tree, and the user goes on
+  // there: documents they activate on the way leave the keyboard in the tree, and at their end
+  // the tree has it, with the node they acted on selected.
+  const KeyboardStaysInTree inTree;
+  if (runTreeWideCommand(action)) {
+    returnToTree(nullptr);
+    return TRUE;
   }
   const auto selected = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
   if (selected == nullptr) return FALSE;
-  switch (menuActionOf(id)) {
+  const std::int32_t order = readItem(tree, selected).data;
+  switch (action) {
     case MenuAction::growFont: increaseFont(); return FALSE;
     case MenuAction::shrinkFont: decreaseFont(); return FALSE;
     case MenuAction::closeDocument:
@@ -217,10 +247,25 @@ INT_PTR onPanelCommand(HWND panel, WPARAM wParam, LPARAM) {
         sendToHost(npp::NPPM_MENUCOMMAND, entry->bufferId, menuIds::editorClose);
       }
       return TRUE;
-    case MenuAction::folderCommand: return onFolderCommand(panel, id);
-    case MenuAction::closeAllInFolder: closeAllInItemFolder(tree, selected); return TRUE;
-    case MenuAction::saveAllInFolder: saveAllInItemFolder(tree, selected); return TRUE;
-    case MenuAction::sortByName: sortItemFolder(tree, selected); return TRUE;
+    case MenuAction::folderCommand: {
+      // Each selects what it made or left (the new folder, the active document's entry).
+      const INT_PTR handled = onFolderCommand(panel, id);
+      returnToTree(nullptr);
+      return handled;
+    }
+    // The folder keeps its order: its documents come after it, its place does not change.
+    case MenuAction::closeAllInFolder:
+      closeAllInItemFolder(tree, selected);
+      returnToTree(itemAtOrder(order));
+      return TRUE;
+    case MenuAction::saveAllInFolder:
+      saveAllInItemFolder(tree, selected);
+      returnToTree(itemAtOrder(order));
+      return TRUE;
+    case MenuAction::sortByName:
+      sortItemFolder(tree, selected);
+      returnToTree(itemAtOrder(order));
+      return TRUE;
     case MenuAction::undo:
     case MenuAction::redo:
     case MenuAction::expandAll:

@@ -8,11 +8,14 @@
 #include <uxtheme.h>
 
 #include <cstring>
+#include <optional>
 
 #include "host/log.h"
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
+#include "host/win32/plugin_menu.h"
 #include "panel/win32/folder_commands.h"
+#include "panel/win32/keyboard_focus.h"
 #include "panel/win32/open_document.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/drag_handlers.h"
@@ -22,6 +25,7 @@
 #include "panel/win32/panel_save.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
+#include "panel/win32/tree_keys.h"
 #include "resources/resource_ids.h"
 #include "settings/config.h"
 
@@ -88,7 +92,11 @@ INT_PTR onSelectionChanged(const NMTREEVIEWW& change) {
     return TRUE;
   }
   applyEditorColours();
-  openFileItem(change.itemNew.hItem);
+  // The tree view says when its own keys moved the selection; the panel's key handling and its
+  // menus say so for the selections they make.
+  const KeyboardAfter keyboard =
+      change.action == TVC_BYKEYBOARD ? KeyboardAfter::tree : keyboardAfterOpening();
+  openFileItem(change.itemNew.hItem, keyboard);
   return TRUE;
 }
 
@@ -153,6 +161,7 @@ INT_PTR answer(HWND panel, LRESULT result) {
 // so the answer is written explicitly.
 INT_PTR onDockingClose(HWND panel) {
   tabSelectedSetting().set(false);
+  checkPanelEntry(false);
   return answer(panel, 0);
 }
 
@@ -220,8 +229,15 @@ INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
 WNDPROC treeOwnProc() { return treeProcBehind; }
 
 LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Whatever a key in the tree sets off (the tree view's own moves and type-ahead search, the
+  // panel's keys), the keyboard is to stay where the user is typing.
+  std::optional<KeyboardStaysInTree> typing;
+  if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR || message == WM_SYSCHAR) {
+    typing.emplace();
+  }
   LRESULT keyResult = 0;
   if (onTreeDragKey(tree, message, wParam, lParam, keyResult)) return keyResult;
+  if (onTreeEnterKey(tree, message, wParam, lParam, keyResult)) return keyResult;
   switch (message) {
     case WM_MOUSEMOVE:
       onTreeMouseMove(tree, lParam);

@@ -1,0 +1,209 @@
+// The keyboard in the panel's tree, typed as a user types: a click on a folder, then letters for
+// the tree's type-ahead search and arrows, all as system key input into the editor. No key may
+// reach a document: every document stays unmodified and the focus stays in the tree; Enter then
+// gives the focus to the editor's view, and so does a click on a document.
+#include "scenario.h"
+
+#include <commctrl.h>
+
+#include <functional>
+#include <thread>
+
+#include "real_input.h"
+#include "stored_files.h"
+
+namespace quorvel::editor {
+namespace {
+
+constexpr UINT sciGetModify = 2159;
+// The icon of a document with unsaved changes (the fifth of the panel's images).
+constexpr int editedImage = 4;
+
+void collectHandles(HWND tree, LRESULT first, std::vector<HTREEITEM>& out) {
+  for (LRESULT handle = first; handle != 0; handle = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, handle)) {
+    out.push_back(reinterpret_cast<HTREEITEM>(handle));
+    const LRESULT child = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, handle);
+    if (child != 0) collectHandles(tree, child, out);
+  }
+}
+
+BOOL CALLBACK collectScintilla(HWND window, LPARAM found) {
+  if (windowClass(window) == L"Scintilla") reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+  return TRUE;
+}
+
+class TreeKeyboard : public EditorScenario {
+ protected:
+  // Box [beta.txt]; alpha.txt; f001.txt; f015.txt, all in the main view, f015.txt active.
+  void startWithTree() {
+    const auto paths = prepareLastSession({L"beta.txt", L"alpha.txt", L"f001.txt", L"f015.txt"}, {1, 2, 3, 4});
+    ASSERT_EQ(paths.size(), 4u);
+    const nlohmann::json stored = standin::storedRoot(
+        nlohmann::json::array(
+            {standin::storedFile(paths[1], 2), standin::storedFile(paths[2], 3), standin::storedFile(paths[3], 4)}),
+        nlohmann::json::array({standin::storedFolder(
+            "Box", 0, nlohmann::json::array({standin::storedFile(paths[0], 1)}), nlohmann::json::array(), true)}));
+    ASSERT_TRUE(writeFileText(copy_.storageFile(), stored.dump(4)));
+    ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
+    ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 4; }, Milliseconds(10000)));
+    ASSERT_NO_FATAL_FAILURE(showPanel());
+    expectTree({entry(L"Box", 0), nested(L"beta.txt", 1, 1), entry(L"alpha.txt", 2), entry(L"f001.txt", 3),
+                entry(L"f015.txt", 4, false, true)},
+               "at the show");
+    tree = findPanelTree(editor());
+    ASSERT_NE(tree, nullptr);
+    collectHandles(tree, SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0), items);
+    ASSERT_EQ(items.size(), 5u);
+    SetForegroundWindow(editor().window());
+  }
+
+  std::wstring selectedText() {
+    for (const TreeEntry& entry : readPanelTree(editor())) {
+      if (entry.selected) return entry.text;
+    }
+    return L"(none)";
+  }
+
+  // Every Scintilla window of the editor (both views and its hidden ones) says its document is
+  // unmodified, and no entry shows the edited icon.
+  void expectNothingEdited(const std::string& when) {
+    std::vector<HWND> views;
+    EnumChildWindows(editor().window(), collectScintilla, reinterpret_cast<LPARAM>(&views));
+    EXPECT_GE(views.size(), 2u);
+    for (HWND view : views) {
+      EXPECT_EQ(SendMessageW(view, sciGetModify, 0, 0), 0) << "a document was typed into " << when;
+    }
+    for (const TreeEntry& entry : readPanelTree(editor())) {
+      EXPECT_NE(entry.image, editedImage) << utf8(entry.text) << " shows as edited " << when;
+    }
+  }
+
+  HWND tree = nullptr;
+  std::vector<HTREEITEM> items;
+};
+
+TEST_F(TreeKeyboard, LettersAndArrowsStayInTheTreeAndEnterGivesTheDocumentTheKeyboard) {
+  ASSERT_NO_FATAL_FAILURE(startWithTree());
+  // A click on the folder: the tree has the keyboard, nothing is opened.
+  const auto box = itemLabelMiddle(editor(), tree, items[0]);
+  ASSERT_TRUE(box);
+  clickAt(*box);
+  ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(5000)))
+      << "the click on the folder did not give the tree the keyboard";
+
+  struct Step {
+    const char* keys;
+    std::function<void()> type;
+    const wchar_t* selected;  // the entry selected, and the editor's active document
+  };
+  const Step steps[] = {
+      {"f: the type-ahead search finds f001.txt", [] { typeText("f"); }, L"f001.txt"},
+      {"01: on to f015.txt", [] { typeText("01"); }, L"f015.txt"},
+      {"5: still f015.txt", [] { typeText("5"); }, L"f015.txt"},
+      {"Up", [] { typeKey(VK_UP); }, L"f001.txt"},
+      {"Up", [] { typeKey(VK_UP); }, L"alpha.txt"},
+      {"Home onto the folder, Down into it", [] {
+         typeKey(VK_HOME);
+         typeKey(VK_DOWN);
+       }, L"beta.txt"},
+      {"End", [] { typeKey(VK_END); }, L"f015.txt"},
+      {"Page Up, Page Down", [] {
+         typeKey(VK_PRIOR);
+         typeKey(VK_NEXT);
+       }, L"f015.txt"},
+      {"a letter no entry starts with", [] { typeText("q"); }, L"f015.txt"},
+      {"Up", [] { typeKey(VK_UP); }, L"f001.txt"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.keys);
+    step.type();
+    EXPECT_TRUE(waitFor([&] { return selectedText() == step.selected; }, Milliseconds(3000)))
+        << "selected: " << utf8(selectedText());
+    EXPECT_TRUE(waitFor([&] { return standin::lastComponent(editor().activePath()) == step.selected; }, Milliseconds(3000)))
+        << "active: " << utf8(editor().activePath());
+    std::this_thread::sleep_for(Milliseconds(200));  // anything the keys set off has happened
+    const HWND focus = editorFocus(editor());
+    EXPECT_EQ(focus, tree) << "the keyboard went to a " << utf8(windowClass(focus));
+    expectNothingEdited(step.keys);
+  }
+
+  // Enter: the selected document is the one to type in.
+  typeKey(VK_RETURN);
+  EXPECT_TRUE(waitFor([&] { return windowClass(editorFocus(editor())) == L"Scintilla"; }, Milliseconds(5000)))
+      << "after Enter the focus is in a " << utf8(windowClass(editorFocus(editor())));
+  EXPECT_EQ(editorFocus(editor()), editor().currentScintilla());
+  EXPECT_EQ(standin::lastComponent(editor().activePath()), L"f001.txt");
+  std::this_thread::sleep_for(Milliseconds(200));
+  expectNothingEdited("by the Enter");
+
+  // A click on a document: opened, and the editor has the keyboard.
+  const auto alpha = itemLabelMiddle(editor(), tree, items[2]);
+  ASSERT_TRUE(alpha);
+  clickAt(*alpha);
+  EXPECT_TRUE(waitFor([&] { return standin::lastComponent(editor().activePath()) == L"alpha.txt"; },
+                      Milliseconds(5000)));
+  EXPECT_TRUE(waitFor([&] { return windowClass(editorFocus(editor())) == L"Scintilla"; }, Milliseconds(5000)))
+      << "after the click the focus is in a " << utf8(windowClass(editorFocus(editor())));
+  closeEditor();
+}
+
+BOOL CALLBACK findMenuWindow(HWND window, LPARAM found) {
+  if (windowClass(window) == L"#32768" && IsWindowVisible(window)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A right click on a document with the keyboard in the editor, Wrap in folder picked from its
+// menu with the keys, then F2: the rename dialog opens for the new folder, and once it closes the
+// tree has the keyboard again with the renamed folder selected.
+TEST_F(TreeKeyboard, F2RightAfterWrapInFolderFromTheRightClickMenuRenamesTheNewFolder) {
+  ASSERT_NO_FATAL_FAILURE(startWithTree());
+  const auto alpha = itemLabelMiddle(editor(), tree, items[2]);
+  ASSERT_TRUE(alpha);
+  clickAt(*alpha);  // opened, and the keyboard in the editor
+  ASSERT_TRUE(waitFor([&] { return windowClass(editorFocus(editor())) == L"Scintilla"; }, Milliseconds(5000)));
+
+  const auto f001 = itemLabelMiddle(editor(), tree, items[3]);
+  ASSERT_TRUE(f001);
+  clickAt(*f001, true);
+  HWND menu = nullptr;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        EnumThreadWindows(editor().threadId(), &findMenuWindow, reinterpret_cast<LPARAM>(&menu));
+        return menu != nullptr;
+      },
+      Milliseconds(5000)))
+      << "no menu after the right click";
+  EXPECT_TRUE(waitFor([&] { return standin::lastComponent(editor().activePath()) == L"f001.txt"; },
+                      Milliseconds(3000)));
+  EXPECT_EQ(editorFocus(editor()), tree) << "the right click left the keyboard in a "
+                                         << utf8(windowClass(editorFocus(editor())));
+  typeKey(VK_DOWN);  // Close
+  typeKey(VK_DOWN);  // Wrap in folder
+  typeKey(VK_RETURN);
+  expectTree({entry(L"Box", 0), nested(L"beta.txt", 1, 1), entry(L"alpha.txt", 2), entry(L"New Folder", 3, false, true),
+              nested(L"f001.txt", 4, 1), entry(L"f015.txt", 5)},
+             "after Wrap in folder");
+  EXPECT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(3000)))
+      << "after the wrap the keyboard is in a " << utf8(windowClass(editorFocus(editor())));
+
+  typeKey(VK_F2);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (dialog = editor().findWindow(L"#32770", L"Rename")) != nullptr; },
+                      Milliseconds(5000)))
+      << "F2 opened no rename dialog";
+  typeText("box2");
+  typeKey(VK_RETURN);
+  expectTree({entry(L"Box", 0), nested(L"beta.txt", 1, 1), entry(L"alpha.txt", 2), entry(L"box2", 3, false, true),
+              nested(L"f001.txt", 4, 1), entry(L"f015.txt", 5)},
+             "after the rename");
+  EXPECT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(3000)))
+      << "after the rename dialog the keyboard is in a " << utf8(windowClass(editorFocus(editor())));
+  expectNothingEdited("around the menu and the dialog");
+  closeEditor();
+}
+
+}  // namespace
+}  // namespace quorvel::editor
