@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include "real_input.h"
 #include "stored_files.h"
 
 namespace quorvel::editor {
@@ -52,21 +53,26 @@ void pointerTo(POINT at) {
   mouse(MOUSEEVENTF_MOVE);  // a zero move: the system tells the window under the pointer
 }
 
-class Dragging : public EditorScenario {};
+class Dragging : public EditorScenario {
+ protected:
+  // alpha.txt, Box[beta.txt], gamma.txt, shown in the panel.
+  void showBoxTree() {
+    const auto paths = prepareLastSession({L"alpha.txt", L"beta.txt", L"gamma.txt"}, {0, 2, 3});
+    ASSERT_EQ(paths.size(), 3u);
+    const nlohmann::json tree = standin::storedRoot(
+        nlohmann::json::array({standin::storedFile(paths[0], 0), standin::storedFile(paths[2], 3)}),
+        nlohmann::json::array({standin::storedFolder(
+            "Box", 1, nlohmann::json::array({standin::storedFile(paths[1], 2)}),
+            nlohmann::json::array(), true)}));
+    ASSERT_TRUE(writeFileText(copy_.storageFile(), tree.dump(4)));
+    ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
+    ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 3; }, Milliseconds(10000)));
+    ASSERT_NO_FATAL_FAILURE(showPanel());
+  }
+};
 
 TEST_F(Dragging, AFileDraggedOntoAFolderBecomesItsLastEntry) {
-  const auto paths = prepareLastSession({L"alpha.txt", L"beta.txt", L"gamma.txt"}, {0, 2, 3});
-  ASSERT_EQ(paths.size(), 3u);
-  // alpha.txt, Box[beta.txt], gamma.txt
-  const nlohmann::json tree = standin::storedRoot(
-      nlohmann::json::array({standin::storedFile(paths[0], 0), standin::storedFile(paths[2], 3)}),
-      nlohmann::json::array({standin::storedFolder(
-          "Box", 1, nlohmann::json::array({standin::storedFile(paths[1], 2)}),
-          nlohmann::json::array(), true)}));
-  ASSERT_TRUE(writeFileText(copy_.storageFile(), tree.dump(4)));
-  ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
-  ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 3; }, Milliseconds(10000)));
-  ASSERT_NO_FATAL_FAILURE(showPanel());
+  ASSERT_NO_FATAL_FAILURE(showBoxTree());
   TreeEntry box = entry(L"Box", 1);
   TreeEntry beta = entry(L"beta.txt", 2);
   beta.depth = 1;
@@ -100,6 +106,54 @@ TEST_F(Dragging, AFileDraggedOntoAFolderBecomesItsLastEntry) {
   expectStorage({storedBox, stored("beta.txt", 1), stored("alpha.txt", 2), stored("gamma.txt", 3)},
                 "after the drop");
 
+  closeEditor();
+}
+
+// The keyboard in the document when the drag starts: Esc still ends the drag, nothing is typed
+// into the document, the release drops nothing and the tree keeps the keyboard.
+TEST_F(Dragging, EscEndsADragStartedWithTheKeyboardInTheEditor) {
+  ASSERT_NO_FATAL_FAILURE(showBoxTree());
+  TreeEntry box = entry(L"Box", 1);
+  TreeEntry beta = entry(L"beta.txt", 2);
+  beta.depth = 1;
+  const std::vector<TreeEntry> shown{entry(L"alpha.txt", 0), box, beta, entry(L"gamma.txt", 3, false, true)};
+  expectTree(shown, "at the show");
+
+  SetForegroundWindow(editor().window());
+  HWND view = editor().currentScintilla();
+  ASSERT_NE(view, nullptr);
+  RECT text{};
+  GetWindowRect(view, &text);
+  clickAt({(text.left + text.right) / 2, (text.top + text.bottom) / 2});
+  ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == view; }, Milliseconds(5000)))
+      << "the click put the keyboard in the document";
+
+  HWND panelTree = findPanelTree(editor());
+  std::vector<HTREEITEM> items;
+  collectHandles(panelTree, SendMessageW(panelTree, TVM_GETNEXTITEM, TVGN_ROOT, 0), items);
+  ASSERT_EQ(items.size(), 4u);
+  const auto from = itemMiddle(editor(), panelTree, items[0]);
+  const auto onto = itemMiddle(editor(), panelTree, items[1]);
+  ASSERT_TRUE(from && onto);
+  pointerTo(*from);
+  mouse(MOUSEEVENTF_LEFTDOWN);
+  const int steps = 6;
+  for (int step = 1; step <= steps; ++step) {
+    pointerTo({from->x, from->y + (onto->y - from->y) * step / steps});
+  }
+  EXPECT_TRUE(waitFor([&] { return editorFocus(editor()) == panelTree; }, Milliseconds(5000)))
+      << "the drag took the keyboard";
+  typeKey(VK_ESCAPE);
+  pointerTo(*onto);
+  mouse(MOUSEEVENTF_LEFTUP);
+
+  expectTree(shown, "after Esc and the release");
+  expectStorage({stored("alpha.txt", 0), StoredEntry{"Box", 1, 0, true}, stored("beta.txt", 2),
+                 stored("gamma.txt", 3)},
+                "after Esc and the release");
+  constexpr UINT sciGetModify = 2159;
+  EXPECT_EQ(SendMessageW(view, sciGetModify, 0, 0), 0) << "Esc reached the document";
+  EXPECT_EQ(editorFocus(editor()), panelTree);
   closeEditor();
 }
 

@@ -23,6 +23,8 @@ class PanelDragEndTest : public DragFixture {
     host().pumpMessages();
   }
   HWND hostWindow() { return host().window(); }
+  void escapeWhereTheKeyboardIs() { typeKey(host(), VK_ESCAPE); }
+  HWND editorView() { return host().view(0); }
 
  protected:
   HTREEITEM item(const wchar_t* text) {
@@ -53,6 +55,7 @@ COLORREF pixel(HWND window, POINT at) {
 struct EndCase {
   const char* name;
   std::function<void(PanelDragEndTest&)> end;
+  bool keyboardInTheEditorFirst = false;
 };
 
 class PanelDragCancelTest : public PanelDragEndTest, public ::testing::WithParamInterface<EndCase> {};
@@ -62,7 +65,13 @@ TEST_P(PanelDragCancelTest, TheDragEndsWithNothingMovedAndNothingLeftOnScreen) {
   HWND tree = treeOf(host());
   const std::vector<std::string> shown = outline(shownItems(tree));
   const std::string stored = storedText();
+  if (GetParam().keyboardInTheEditorFirst) {
+    SetFocus(editorView());
+    ASSERT_EQ(GetFocus(), editorView());
+  }
   ASSERT_TRUE(standin::pressAndStartDrag(tree, item(L"a.txt")));
+  // The drag has the keyboard, whoever had it before: Esc ends it, and the next key is the tree's.
+  EXPECT_EQ(GetFocus(), tree);
   standin::moveOnto(tree, item(L"c.txt"), Spot::top);
   const RECT text = standin::itemTextRect(tree, item(L"c.txt"));
   const POINT onBar{text.left - 2, text.top};
@@ -74,6 +83,7 @@ TEST_P(PanelDragCancelTest, TheDragEndsWithNothingMovedAndNothingLeftOnScreen) {
   GetParam().end(*this);
 
   EXPECT_NE(GetCapture(), host().panel());
+  EXPECT_EQ(GetFocus(), tree);
   POINT hotSpot{};
   EXPECT_EQ(ImageList_GetDragImage(nullptr, &hotSpot), nullptr) << "the drag image is gone";
   EXPECT_EQ(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_DROPHILITE, 0), 0);
@@ -93,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
     Panel, PanelDragCancelTest,
     ::testing::Values(
         EndCase{"Escape", [](PanelDragEndTest& test) { test.pressKey(WM_KEYDOWN, VK_ESCAPE); }},
-        EndCase{"CaptureLost", [](PanelDragEndTest& test) { SetCapture(test.hostWindow()); }}),
+        EndCase{"CaptureLost", [](PanelDragEndTest& test) { SetCapture(test.hostWindow()); }},
+        EndCase{"EscapeWithTheKeyboardInTheEditorBefore",
+                [](PanelDragEndTest& test) { test.escapeWhereTheKeyboardIs(); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelDragEndTest, ThePointerAtAnEdgeScrollsTheTree) {

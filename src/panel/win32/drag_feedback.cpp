@@ -217,6 +217,9 @@ INT_PTR onTreeBeginDrag(HWND panel, const NMTREEVIEWW& drag) {
   ClientToScreen(tree, &start);
   ImageList_BeginDrag(image, 0, 0, 0);
   ImageList_DragEnter(nullptr, start.x, start.y);
+  // The tree view takes no focus for a press that becomes a drag: with the keyboard left in the
+  // editor, Esc would go to the document instead of ending the drag.
+  SetFocus(tree);
   SetCapture(panel);
   dragState.isDragging = true;
   dragState.hoverFolder = nullptr;
