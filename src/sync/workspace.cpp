@@ -210,7 +210,9 @@ WorkspaceReading faultReading(WorkspaceFault fault, std::int32_t line) {
 std::string workspaceFolder(std::string_view workspacePath) {
   const std::size_t last = workspacePath.rfind('\\');
   if (last == std::string_view::npos) return {};
-  if (last == 2 && workspacePath[1] == ':') return std::string(workspacePath.substr(0, 3));
+  if ((last == 2 && workspacePath[1] == ':') || last == 0) {
+    return std::string(workspacePath.substr(0, last + 1));
+  }
   return std::string(workspacePath.substr(0, last));
 }
 
@@ -228,8 +230,10 @@ std::string workspaceFileName(std::string_view filePath, std::string_view worksp
     if (filePath[start] != '\\') return std::string(filePath);
     ++start;
   }
-  if (start >= filePath.size()) return std::string(filePath);
-  return std::string(filePath.substr(start));
+  // A rest the editor would take for absolute ("a:stream", "\\x") would not lead back here.
+  const std::string_view rest = filePath.substr(start);
+  if (rest.empty() || !isRelativeName(rest)) return std::string(filePath);
+  return std::string(rest);
 }
 
 std::string workspaceFilePath(std::string_view name, std::string_view workspacePath) {

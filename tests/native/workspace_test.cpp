@@ -126,6 +126,9 @@ const NameCase nameCases[] = {
     {"subfolder of a drive's root", "C:\\dir\\a.txt", "C:\\all.workspace", "dir\\a.txt"},
     {"workspace on a share", "\\\\server\\share\\dir\\g.txt", "\\\\server\\share\\w.xml", "dir\\g.txt"},
     {"the folder itself", "C:\\work", workspace, "C:\\work"},
+    {"a stream whose rest would read as a drive", "C:\\work\\a:s", workspace, "C:\\work\\a:s"},
+    {"a doubled separator whose rest would read as the drive's root", "C:\\work\\\\a.txt", workspace,
+     "C:\\work\\\\a.txt"},
     {"non-ASCII folders", "C:\\\xc3\xa7" "al\xc4\xb1\xc5\x9f" "ma\\\xc3\xb6zet.txt",
      "C:\\\xc3\xa7" "al\xc4\xb1\xc5\x9f" "ma\\i\xc5\x9f.workspace", "\xc3\xb6zet.txt"},
 };
@@ -167,6 +170,8 @@ TEST(WorkspacePaths, FolderAndProjectNameComeFromTheWorkspacePath) {
   EXPECT_EQ(workspaceFolder(workspace), "C:\\work");
   EXPECT_EQ(workspaceFolder("C:\\all.workspace"), "C:\\");
   EXPECT_EQ(workspaceFolder("\\\\server\\share\\w.xml"), "\\\\server\\share");
+  EXPECT_EQ(workspaceFolder("\\w.xml"), "\\");
+  EXPECT_EQ(workspaceFolder("w.xml"), "");
   EXPECT_EQ(rootProjectName(workspace), "proj");
   EXPECT_EQ(rootProjectName("C:\\w\\my.tree.xml"), "my.tree");
   EXPECT_EQ(rootProjectName("C:\\w\\plain"), "plain");
