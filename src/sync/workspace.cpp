@@ -1,5 +1,6 @@
 #include "sync/workspace.h"
 
+#include "host/platform.h"
 #include "sync/names.h"
 
 #include <tinyxml2.h>
@@ -283,6 +284,29 @@ WorkspaceReading readWorkspace(std::string_view text, std::string_view workspace
     if (!reader.project(*project, reading.projects)) return faultReading(reader.fault, reader.line);
   }
   return reading;
+}
+
+std::vector<std::string> leaveOutMissingFiles(Coffer& projects) {
+  std::vector<std::string> missing;
+  std::unordered_set<std::string> asked;
+  std::unordered_set<std::string> gone;
+  // Tree order, so the message names the files as the workspace lists them.
+  for (VBase* node : allNodesSorted(projects)) {
+    if (dynamic_cast<VFile*>(node) == nullptr || !asked.insert(node->path).second) continue;
+    if (fileSystem().pathState(node->path) != PathState::missing) continue;
+    gone.insert(node->path);
+    missing.push_back(node->path);
+  }
+  if (gone.empty()) return missing;
+  for (Coffer* folder : allFolders(projects)) {
+    auto& files = folder->fileList;
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [&](const VFile& file) { return gone.count(file.path) != 0; }),
+                files.end());
+  }
+  std::int32_t order = 0;
+  for (VBase* node : allNodesSorted(projects)) node->order = order++;
+  return missing;
 }
 
 }  // namespace quorvel

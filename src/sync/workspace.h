@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel {
 
@@ -60,5 +61,10 @@ struct WorkspaceReading {
 // names start from. Elements other than the ones above are ignored, with all they hold, as
 // the editor ignores them. The files are not looked for on disk.
 WorkspaceReading readWorkspace(std::string_view text, std::string_view workspacePath);
+
+// Leaves out of what readWorkspace gave the documents whose file is known to be gone (asked
+// through fileSystem(); a file that cannot be told, as on a share offline, stays) and numbers
+// what stays 0..N-1 again in the same tree order. The paths left out, each once, in tree order.
+std::vector<std::string> leaveOutMissingFiles(Coffer& projects);
 
 }  // namespace quorvel

@@ -2,6 +2,8 @@
 // writer gives for a folder, the reader's structure and its faults, and writer→reader round trips.
 #include "sync/workspace.h"
 
+#include "fake_file_system.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -378,6 +380,53 @@ TEST(WorkspaceReaderDepth, ReadsFoldersNestedAsDeepAsTheReaderFollows) {
   const WorkspaceReading reading = readWorkspace(nested(90), workspace);
   ASSERT_EQ(reading.fault, WorkspaceFault::none);
   EXPECT_EQ(shapeOf(reading.projects).size(), 91u);
+}
+
+// --- files that are gone ---------------------------------------------------------------
+
+class WorkspaceMissingFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { setFileSystem(&files_); }
+  void TearDown() override { setFileSystem(nullptr); }
+
+  FakeFileSystem files_;  // every path not given a state is missing
+};
+
+TEST_F(WorkspaceMissingFiles, LeavesThemOutNamingEachOnceInTreeOrder) {
+  files_.states["C:\\work\\a.txt"] = PathState::present;
+  files_.states["\\\\server\\share\\offline.txt"] = PathState::unknown;
+  files_.states["C:\\work\\sub\\c.txt"] = PathState::present;
+  WorkspaceReading reading = readWorkspace(
+      "<NotepadPlus><Project name=\"P\"><File name=\"gone2.txt\"/><File name=\"a.txt\"/>"
+      "<Folder name=\"F\"><File name=\"gone1.txt\"/><Folder name=\"G\"><File name=\"gone2.txt\"/>"
+      "</Folder><File name=\"sub\\c.txt\"/></Folder><File name=\"\\\\server\\share\\offline.txt\"/>"
+      "</Project><Project name=\"Q\"><File name=\"gone1.txt\"/></Project></NotepadPlus>",
+      workspace);
+  ASSERT_STREQ(faultName(reading.fault), "none");
+
+  EXPECT_EQ(leaveOutMissingFiles(reading.projects),
+            (std::vector<std::string>{"C:\\work\\gone2.txt", "C:\\work\\gone1.txt"}));
+  EXPECT_EQ(shapeOf(reading.projects),
+            (std::vector<std::string>{"folder P", "  file C:\\work\\a.txt", "  folder F", "    folder G",
+                                      "    file C:\\work\\sub\\c.txt",
+                                      "  file \\\\server\\share\\offline.txt", "folder Q"}));
+  std::int32_t next = 0;
+  expectPreOrder(reading.projects, next);
+  EXPECT_EQ(next, 7);
+  // One question per file, also for a file the workspace names twice.
+  EXPECT_EQ(files_.askedStates.size(), 5u);
+}
+
+TEST_F(WorkspaceMissingFiles, ChangesNothingWhenEveryFileIsThere) {
+  files_.states["C:\\work\\a.txt"] = PathState::present;
+  WorkspaceReading reading = readWorkspace(
+      "<NotepadPlus><Project name=\"P\"><Folder name=\"F\"/><File name=\"a.txt\"/></Project></NotepadPlus>",
+      workspace);
+  const std::vector<std::string> before = shapeOf(reading.projects);
+  EXPECT_TRUE(leaveOutMissingFiles(reading.projects).empty());
+  EXPECT_EQ(shapeOf(reading.projects), before);
+  std::int32_t next = 0;
+  expectPreOrder(reading.projects, next);
 }
 
 // --- writer→reader -------------------------------------------------------------------------
