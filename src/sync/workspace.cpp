@@ -2,6 +2,7 @@
 
 #include "host/platform.h"
 #include "sync/names.h"
+#include "sync/session.h"
 
 #include <tinyxml2.h>
 
@@ -146,6 +147,15 @@ class WorkspaceWriter {
   std::unordered_set<std::string> written_;
 };
 
+// The document is parsed with its references left as written (line ends already made LF), so
+// that a raw tab or line end can become a space, as the editor's XML reader makes it, while one
+// written as a reference stays what it stands for.
+std::string attributeValue(std::string_view raw) {
+  std::string spaced(raw);
+  std::replace_if(spaced.begin(), spaced.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
+  return decodeEntities(spaced);
+}
+
 class WorkspaceReader {
  public:
   explicit WorkspaceReader(std::string_view workspacePath) : workspacePath_(workspacePath) {}
@@ -170,7 +180,7 @@ class WorkspaceReader {
       line = element.GetLineNum();
       return false;
     }
-    node.name = name;
+    node.name = attributeValue(name);
     node.order = nextOrder_++;
     return true;
   }
@@ -264,7 +274,7 @@ std::string workspaceText(const Coffer& folder, std::string_view projectName,
 }
 
 WorkspaceReading readWorkspace(std::string_view text, std::string_view workspacePath) {
-  tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+  tinyxml2::XMLDocument document(false, tinyxml2::PRESERVE_WHITESPACE);
   const tinyxml2::XMLError parsed = text.empty() ? tinyxml2::XML_ERROR_EMPTY_DOCUMENT
                                                  : document.Parse(text.data(), text.size());
   if (parsed == tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED) {

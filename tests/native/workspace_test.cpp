@@ -305,6 +305,9 @@ const ReadCase readCases[] = {
      {"folder ", "  folder "}},
     {"an unknown entity kept as written, as both XML readers keep it",
      "<NotepadPlus><Project name=\"&bogus; &amp\"/></NotepadPlus>", {"folder &bogus; &amp"}},
+    {"raw tabs and line ends in names become spaces, as in the editor; references stay",
+     "<NotepadPlus><Project name=\"a\tb\r\nc\rd&#10;e&#9;f\"><File name=\"x\ny.txt\"/></Project></NotepadPlus>",
+     {"folder a b c d\ne\tf", "  file C:\\work\\x y.txt"}},
     {"the same file twice",
      "<NotepadPlus><Project name=\"P\"><File name=\"a.txt\"/><File name=\"C:\\work\\a.txt\"/>"
      "</Project></NotepadPlus>",
