@@ -358,6 +358,8 @@ const FaultCase faultCases[] = {
     {"not XML", "just some text\n", WorkspaceFault::notXml, 1},
     {"unclosed element", "<NotepadPlus>\n<Project name=\"P\">\n</NotepadPlus>", WorkspaceFault::notXml, 2},
     {"unquoted attribute", "<NotepadPlus><Project name=P/></NotepadPlus>", WorkspaceFault::notXml, 1},
+    {"a doubled attribute, which XML forbids (and the editor never writes)",
+     "<NotepadPlus><Project name=\"first\" name=\"second\"/></NotepadPlus>", WorkspaceFault::notXml, 1},
     {"another program's file", "<Session><Project name=\"P\"/></Session>", WorkspaceFault::notWorkspace, 0},
     {"the root element's name in another case", "<notepadplus><Project name=\"P\"/></notepadplus>",
      WorkspaceFault::notWorkspace, 0},
