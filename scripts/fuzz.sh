@@ -28,7 +28,7 @@ for dir in tests/fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
 # get what their longest meaningful input needs.
 max_len_of() {
   case "$1" in
-    storage|config|places|report|session|merge|open_merge|reopen) echo 1048576 ;;
+    storage|config|places|report|session|merge|open_merge|reopen|workspace) echo 1048576 ;;
     language) echo 524288 ;;
     integrity) echo 65536 ;;
     tree_edits) echo 16384 ;;

@@ -192,6 +192,29 @@ names = "\0".join(["file 9", "file 10", "File", "apple", "Zebra", " a1 ", "a01",
                     "x99999999999999999999", "", "v1.10.txt"])
 digit_runs = "\0".join(["a0", "a00", "a000", "a", "A0b", "a0B", "a 1", "a01b", "a1b", "9", "09", "0"])
 
+workspace = crlf("""<NotepadPlus>
+    <Project name="Work">
+        <File name="a.txt" />
+        <Folder name="Sub">
+            <File name="src\\b.cpp" />
+            <Folder name="Empty" />
+            <File name="D:\\c.h" />
+        </Folder>
+        <File name="C:\\Users\\other.txt" />
+    </Project>
+    <Project name="Second" />
+</NotepadPlus>
+""")
+workspace_names = ('<?xml version="1.0" encoding="UTF-8" ?>\n<NotepadPlus><Project name="Tom &amp; Jerry&apos;s &lt;&quot;x&quot;&gt;">'
+                   '<Folder name="caf&#233; \u2713 &#9;"><File name="..\\..\\up.txt"/>'
+                   '<File name=".\\x\\..\\\u00f6zet.txt"/></Folder><!-- note --><Other><File name="hidden"/></Other>'
+                   '<File name="a.txt"/><File name="C:\\Users\\me\\work\\a.txt"/></Project></NotepadPlus>')
+workspace_share = ('\\\\server\\share\\team.workspace\n----\n<NotepadPlus><Project name="P">'
+                   '<File name="dir\\a.txt"/><File name="\\\\server\\other\\b.txt"/>'
+                   '<File name="\\root.txt"/><File name="x:stream"/></Project></NotepadPlus>')
+workspace_root = 'C:\\all.workspace\n----\n<NotepadPlus><Project name=""><Folder name=""/><File name="a"/></Project></NotepadPlus>'
+workspace_faults = '<NotepadPlus><Project name="A"><Folder><File name=""/></Folder></Project></NotepadPlus>'
+
 def joined(*parts):
     return "\n----\n".join(parts)
 
@@ -218,6 +241,9 @@ corpus = {
     "reopen": {"places": reopen_places, "folders_gone": reopen_gone, "none": "",
                "not_json": "{\"places\": [", "other_file": places},
     "name_order": {"names": names, "digit_runs": digit_runs},
+    "workspace": {"editor": workspace, "names": workspace_names, "share": workspace_share,
+                  "drive_root": workspace_root, "name_missing": workspace_faults,
+                  "session": session},
 }
 
 byte_targets = {"integrity", "tree_edits"}
