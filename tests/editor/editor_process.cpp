@@ -118,12 +118,14 @@ std::wstring RunningEditor::start(const EditorCopy& copy, const std::vector<std:
           if (search.found.empty()) return false;
           window_ = search.found.front();
         }
-        // The Plugins menu exists once every plugin is loaded; the message loop runs once the
-        // window answers.
+        // The Plugins menu exists once every plugin is loaded, but the window can answer while
+        // the editor still restores its session (a sent message is handled whenever the editor's
+        // thread reads its queue), and a document opened then loses the activation to the
+        // session's. The window is shown only after the session is in.
         DWORD_PTR menu = 0;
         return SendMessageTimeoutW(window_, npp::NPPM_GETMENUHANDLE, 0, 0, SMTO_NORMAL, 1000,
                                    &menu) != 0 &&
-               menu != 0;
+               menu != 0 && IsWindowVisible(window_);
       },
       timeout, Milliseconds(100));
   if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) {
