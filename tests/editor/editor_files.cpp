@@ -114,7 +114,11 @@ bool writeFileText(const std::wstring& path, const std::string& bytes) {
 }
 
 std::optional<std::string> readFileText(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  // The tests read the plugin's files while the editor runs. Without FILE_SHARE_DELETE a read
+  // that happens to overlap a save makes the plugin's atomic replace of the file fail, and the
+  // test then waits in vain for the file it was checking for.
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   std::string bytes;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/win32/text.h"
@@ -133,6 +134,27 @@ TEST_F(WindowsFileSystemTest, TreeSaveOverAFileHeldOpenAndALeftoverTemporaryFile
   vData.rootCoffer = Coffer{};
   setUserPrompts(nullptr);
   setFileSystem(nullptr);
+}
+
+// A reader that has the file open at the moment of the save, and lets it go a moment later: the
+// save still goes through, with no warning.
+TEST_F(WindowsFileSystemTest, AReplaceWaitsForAReaderThatLetsTheFileGoAMomentLater) {
+  const std::string file = path(L"Coffers-storage.json");
+  const std::wstring wideFile = toWide(file);
+  std::string error;
+  ASSERT_TRUE(files_.replaceFile(file, "{}", error)) << error;
+  HANDLE held = CreateFileW(wideFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::thread reader([held] {
+    Sleep(30);
+    CloseHandle(held);
+  });
+  const bool replaced = files_.replaceFile(file, "{\"fileList\": []}", error);
+  reader.join();
+  EXPECT_TRUE(replaced) << error;
+  EXPECT_EQ(files_.readFile(file).value(), "{\"fileList\": []}");
+  EXPECT_EQ(files_.pathState(temporaryPathOf(file)), PathState::missing);
 }
 
 TEST_F(WindowsFileSystemTest, CopiesReplaceAnOlderCopy) {

@@ -100,13 +100,27 @@ bool WindowsFileSystem::writeNewFile(const std::string& path, std::string_view b
 
 bool WindowsFileSystem::moveReplacing(const std::string& from, const std::string& to,
                                       std::string& error) {
+  const std::wstring source = toWide(from);
   const std::wstring target = toWide(to);
-  if (!MoveFileExW(toWide(from).c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    error = lastError("cannot replace", target);
-    return false;
+  // A program that has the file open for a moment (a virus scanner, a backup, someone reading
+  // it) makes the replace fail with a sharing or access error that is gone a moment later; a
+  // file held open for longer still fails, after a tenth of a second.
+  constexpr int attempts = 10;
+  constexpr DWORD pauseMs = 10;
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+    const DWORD code = GetLastError();
+    const bool passing =
+        code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+    if (!passing || attempt == attempts) {
+      SetLastError(code);
+      error = lastError("cannot replace", target);
+      return false;
+    }
+    Sleep(pauseMs);
   }
-  return true;
 }
 
 bool WindowsFileSystem::removeFile(const std::string& path, std::string& error) {
