@@ -69,6 +69,24 @@ class Dragging : public EditorScenario {
     ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 3; }, Milliseconds(10000)));
     ASSERT_NO_FATAL_FAILURE(showPanel());
   }
+
+  // The button pressed on alpha.txt and the pointer moved, beyond the drag distance first, then
+  // on in small steps onto Box's middle, where it stays with the button still down.
+  void pressAlphaAndMoveOntoBox(HWND panelTree) {
+    std::vector<HTREEITEM> items;
+    collectHandles(panelTree, SendMessageW(panelTree, TVM_GETNEXTITEM, TVGN_ROOT, 0), items);
+    ASSERT_EQ(items.size(), 4u);
+    const auto from = itemMiddle(editor(), panelTree, items[0]);
+    const auto onto = itemMiddle(editor(), panelTree, items[1]);
+    ASSERT_TRUE(from && onto);
+    pointerTo(*from);
+    mouse(MOUSEEVENTF_LEFTDOWN);
+    const int steps = 6;
+    for (int step = 1; step <= steps; ++step) {
+      pointerTo({from->x, from->y + (onto->y - from->y) * step / steps});
+    }
+    pointerTo(*onto);
+  }
 };
 
 TEST_F(Dragging, AFileDraggedOntoAFolderBecomesItsLastEntry) {
@@ -80,21 +98,8 @@ TEST_F(Dragging, AFileDraggedOntoAFolderBecomesItsLastEntry) {
              "at the show");
 
   HWND panelTree = findPanelTree(editor());
-  std::vector<HTREEITEM> items;
-  collectHandles(panelTree, SendMessageW(panelTree, TVM_GETNEXTITEM, TVGN_ROOT, 0), items);
-  ASSERT_EQ(items.size(), 4u);
   SetForegroundWindow(editor().window());
-  const auto from = itemMiddle(editor(), panelTree, items[0]);
-  const auto onto = itemMiddle(editor(), panelTree, items[1]);
-  ASSERT_TRUE(from && onto);
-  pointerTo(*from);
-  mouse(MOUSEEVENTF_LEFTDOWN);
-  // Beyond the drag distance first, then on over the folder in small steps.
-  const int steps = 6;
-  for (int step = 1; step <= steps; ++step) {
-    pointerTo({from->x, from->y + (onto->y - from->y) * step / steps});
-  }
-  pointerTo(*onto);
+  ASSERT_NO_FATAL_FAILURE(pressAlphaAndMoveOntoBox(panelTree));
   mouse(MOUSEEVENTF_LEFTUP);
 
   TreeEntry movedAlpha = entry(L"alpha.txt", 2);
@@ -129,22 +134,10 @@ TEST_F(Dragging, EscEndsADragStartedWithTheKeyboardInTheEditor) {
       << "the click put the keyboard in the document";
 
   HWND panelTree = findPanelTree(editor());
-  std::vector<HTREEITEM> items;
-  collectHandles(panelTree, SendMessageW(panelTree, TVM_GETNEXTITEM, TVGN_ROOT, 0), items);
-  ASSERT_EQ(items.size(), 4u);
-  const auto from = itemMiddle(editor(), panelTree, items[0]);
-  const auto onto = itemMiddle(editor(), panelTree, items[1]);
-  ASSERT_TRUE(from && onto);
-  pointerTo(*from);
-  mouse(MOUSEEVENTF_LEFTDOWN);
-  const int steps = 6;
-  for (int step = 1; step <= steps; ++step) {
-    pointerTo({from->x, from->y + (onto->y - from->y) * step / steps});
-  }
+  ASSERT_NO_FATAL_FAILURE(pressAlphaAndMoveOntoBox(panelTree));
   EXPECT_TRUE(waitFor([&] { return editorFocus(editor()) == panelTree; }, Milliseconds(5000)))
       << "the drag took the keyboard";
   typeKey(VK_ESCAPE);
-  pointerTo(*onto);
   mouse(MOUSEEVENTF_LEFTUP);
 
   expectTree(shown, "after Esc and the release");
