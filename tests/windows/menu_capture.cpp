@@ -78,6 +78,7 @@ void CALLBACK MenuCapture::onTimer(HWND, UINT, UINT_PTR, DWORD) {
   if (popup == nullptr) return;
   const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, getMenuHandle, 0, 0));
   if (menu == nullptr) return;
+  GetWindowRect(popup, &active->where_);
   active->capture(menu);
 }
 

@@ -33,6 +33,8 @@ class MenuCapture {
   MenuCapture& operator=(const MenuCapture&) = delete;
 
   bool shown() const { return shown_; }
+  // The menu's window on the screen, as it was shown.
+  RECT where() const { return where_; }
   const std::vector<ShownMenuItem>& items() const { return items_; }
 
  private:
@@ -43,6 +45,7 @@ class MenuCapture {
   std::optional<int> choose_;
   UINT_PTR timer_ = 0;
   bool shown_ = false;
+  RECT where_{};
   std::vector<ShownMenuItem> items_;
 };
 

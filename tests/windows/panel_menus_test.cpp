@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include "drag.h"
 #include "sync_test_support.h"
 
 namespace quorvel {
@@ -138,11 +139,41 @@ TEST_F(PanelMenusTest, EachPlaceOfTheTreeOpensItsMenuWithItsStates) {
     EXPECT_EQ(menuAt(c.point(*this)), c.menu);
   }
 
-  // The menu key and Shift+F10: -1, -1, as the position it is.
-  MenuCapture key;
-  SendMessageW(host().panel(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree()), MAKELPARAM(-1, -1));
-  ASSERT_TRUE(key.shown());
-  EXPECT_EQ(describeMenu(key.items()), panelMenu);
+}
+
+// The menu key and Shift+F10 (-1, -1): the selected entry's menu, opening below the start of its
+// label; with nothing selected, the panel menu at the tree's corner.
+TEST_F(PanelMenusTest, TheKeyboardsMenuIsTheSelectedEntrysAtItsRow) {
+  struct Case {
+    const wchar_t* selected;  // null: nothing selected
+    Lines menu;
+  };
+  const Case cases[] = {
+      {L"a.txt", fileMenu},
+      {L"locked.txt", fileMenuWith({{16, "Read-Only in Notepad++ [42028] (checked)"}})},
+      {L"F", folderMenu},
+      {nullptr, panelMenu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selected != nullptr ? toUtf8(c.selected) : std::string("nothing selected"));
+    const HTREEITEM item = c.selected != nullptr ? itemOf(c.selected) : nullptr;
+    SendMessageW(tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    host().pumpMessages();
+    POINT expected{0, 0};
+    if (item != nullptr) {
+      const RECT label = standin::itemTextRect(tree(), item);
+      expected = {label.left, label.bottom};
+    }
+    ClientToScreen(tree(), &expected);
+
+    MenuCapture key;
+    SendMessageW(host().panel(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree()), MAKELPARAM(-1, -1));
+    ASSERT_TRUE(key.shown());
+    EXPECT_EQ(describeMenu(key.items()), c.menu);
+    // Wine and Windows put a menu's frame a pixel or two beside the point it was asked for.
+    EXPECT_NEAR(key.where().left, expected.x, 3);
+    EXPECT_NEAR(key.where().top, expected.y, 3);
+  }
 }
 
 TEST_F(PanelMenusTest, FileCommandsReachTheEditorForTheEntrysDocument) {

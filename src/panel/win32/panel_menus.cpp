@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "host/win32/host_context.h"
@@ -144,6 +146,64 @@ void buildMenus(HWND panel) {
 
 void destroyPanelMenus() { menus.destroy(); }
 
+namespace {
+
+// The entry's own menu, the folder menu or the file menu with the entry's states, at a point of
+// the screen. False when the item cannot be read.
+bool showEntryMenu(HWND panel, HWND tree, HTREEITEM item, POINT screen) {
+  TVITEMW read{};
+  read.mask = TVIF_IMAGE | TVIF_PARAM;
+  read.hItem = item;
+  if (!SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read))) return false;
+  HMENU menu = menus.folder;
+  if (!isFolderImage(read.iImage)) {
+    menu = menus.file;
+    // A missing entry keeps the states of the last showing.
+    if (const VFile* entry = findFileByOrder(vData.rootCoffer, static_cast<std::int32_t>(read.lParam))) {
+      setStates(menu, *entry);
+    }
+  }
+  showMenu(menu, panel, screen);
+  return true;
+}
+
+// Where the keyboard's menu of an entry opens: below the start of its label, scrolled into view.
+std::optional<POINT> belowLabel(HWND tree, HTREEITEM item) {
+  SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+  RECT label{};
+  std::memcpy(&label, &item, sizeof(item));
+  if (!SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label))) return std::nullopt;
+  POINT at{label.left, label.bottom};
+  ClientToScreen(tree, &at);
+  return at;
+}
+
+void showPanelMenu(HWND panel, POINT screen) {
+  const int size = fontSizeSetting().get();
+  ModifyMenuW(menus.fontSize, 0, MF_BYPOSITION | MF_STRING, menuIds::fontIncrease,
+              fontEntryLabel(true, size).c_str());
+  ModifyMenuW(menus.fontSize, 1, MF_BYPOSITION | MF_STRING, menuIds::fontDecrease,
+              fontEntryLabel(false, size).c_str());
+  setHistoryMenuStates(menus.panel);
+  showMenu(menus.panel, panel, screen);
+}
+
+// The menu key and Shift+F10 (WM_CONTEXTMENU at -1, -1): the selected entry's menu at its row,
+// the panel menu at the tree's corner when nothing is selected.
+void showKeyboardMenu(HWND panel, HWND tree) {
+  const auto selected = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  if (selected != nullptr) {
+    if (const std::optional<POINT> at = belowLabel(tree, selected)) {
+      if (showEntryMenu(panel, tree, selected, *at)) return;
+    }
+  }
+  POINT corner{0, 0};
+  ClientToScreen(tree, &corner);
+  showPanelMenu(panel, corner);
+}
+
+}  // namespace
+
 INT_PTR onTreeRightClick(HWND panel) {
   HWND tree = panelTreeView();
   const POINT screen = pointOf(GetMessagePos());
@@ -157,20 +217,7 @@ INT_PTR onTreeRightClick(HWND panel) {
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
   }
   focusTree();
-  TVITEMW read{};
-  read.mask = TVIF_IMAGE | TVIF_PARAM;
-  read.hItem = item;
-  if (!SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read))) return TRUE;
-  HMENU menu = menus.folder;
-  if (!isFolderImage(read.iImage)) {
-    menu = menus.file;
-    // A missing entry keeps the states of the last showing.
-    if (const VFile* entry = findFileByOrder(vData.rootCoffer, static_cast<std::int32_t>(read.lParam))) {
-      setStates(menu, *entry);
-    }
-  }
-  showMenu(menu, panel, screen);
-  treePanel.menuShownByClick = true;
+  if (showEntryMenu(panel, tree, item, screen)) treePanel.menuShownByClick = true;
   return TRUE;
 }
 
@@ -181,8 +228,11 @@ INT_PTR onPanelContextMenu(HWND panel, WPARAM wParam, LPARAM lParam) {
   }
   HWND tree = panelTreeView();
   if (reinterpret_cast<HWND>(wParam) != tree) return FALSE;
-  // The menu key and Shift+F10 send -1, -1, taken as the position it is.
   const POINT screen = pointOf(static_cast<DWORD>(lParam));
+  if (screen.x == -1 && screen.y == -1) {
+    showKeyboardMenu(panel, tree);
+    return TRUE;
+  }
   HTREEITEM item = hitItem(tree, screen, nullptr);
   if (item != nullptr) {
     TVITEMW read{};
@@ -193,13 +243,7 @@ INT_PTR onPanelContextMenu(HWND panel, WPARAM wParam, LPARAM lParam) {
     }
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
   }
-  const int size = fontSizeSetting().get();
-  ModifyMenuW(menus.fontSize, 0, MF_BYPOSITION | MF_STRING, menuIds::fontIncrease,
-              fontEntryLabel(true, size).c_str());
-  ModifyMenuW(menus.fontSize, 1, MF_BYPOSITION | MF_STRING, menuIds::fontDecrease,
-              fontEntryLabel(false, size).c_str());
-  setHistoryMenuStates(menus.panel);
-  showMenu(menus.panel, panel, screen);
+  showPanelMenu(panel, screen);
   return TRUE;
 }
 
