@@ -78,13 +78,13 @@ for ((i = 1; i <= shards; i++)); do
 done
 for pid in "${setup_pids[@]}"; do wait "$pid"; done
 
-spec="{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"display\":["
+resources="{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"display\":["
 for ((i = 1; i <= shards; i++)); do
-  [ "$i" -gt 1 ] && spec+=","
-  spec+="{\"id\":\"shard$i\",\"slots\":1}"
+  [ "$i" -gt 1 ] && resources+=","
+  resources+="{\"id\":\"shard$i\",\"slots\":1}"
 done
-spec+="]}]}"
-echo "$spec" > "$work/resources.json"
+resources+="]}]}"
+echo "$resources" > "$work/resources.json"
 echo "windows-tests: $shards shards on displays $(cat "$work"/display* | sed 's/^/:/' | tr '\n' ' ')"
 
 # The cases are listed (through Wine) on the first shard; each case then runs on the shard CTest
