@@ -1,8 +1,6 @@
 #include "panel/win32/folder_commands.h"
 
-#include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "host/win32/host_context.h"
 #include "lang/win32/languages_win.h"
@@ -134,14 +132,10 @@ void unwrapItemFolder(HWND tree, HTREEITEM item) {
 void renameItemFolder(HWND tree, HTREEITEM item) {
   Coffer* folder = folderOfItem(tree, item);
   if (folder == nullptr) return;
-  showRenameDialog(*folder, item, tree);
+  const bool stillShown = showRenameDialog(*folder, item, tree);
   // The dialog's end activates the editor's window, which gives its view the keyboard; the user
-  // renamed in the tree and goes on there. The item is taken only while a node still has it: the
-  // editor may have closed documents meanwhile.
-  const TreeItem wanted = toTreeItem(item);
-  const std::vector<VBase*> nodes = allNodesSorted(vData.rootCoffer);
-  const bool shown = std::any_of(nodes.begin(), nodes.end(), [wanted](const VBase* node) { return node->treeItem == wanted; });
-  returnToTree(shown ? item : nullptr);
+  // renamed in the tree and goes on there.
+  returnToTree(stillShown ? item : nullptr);
 }
 
 INT_PTR onFolderCommand(HWND panel, int command) {

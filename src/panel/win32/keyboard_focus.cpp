@@ -22,10 +22,6 @@ void focusTree() {
   if (tree != nullptr && GetFocus() != tree) SetFocus(tree);
 }
 
-}  // namespace quorvel
-
-namespace quorvel {
-
 void returnToTree(HTREEITEM actedOn) {
   HWND tree = panelTreeView();
   if (tree == nullptr) return;

@@ -127,10 +127,12 @@ INT_PTR CALLBACK renameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 }  // namespace
 
-void showRenameDialog(VBase& node, HTREEITEM item, HWND tree) {
+bool showRenameDialog(VBase& node, HTREEITEM item, HWND tree) {
   renameContext = RenameContext{item, tree, &node};
   runGuardedModalDialog<renameDialogProc>(hostContext.module, IDD_RENAME_DIALOG, hostContext.host);
+  const bool stillShown = nodeOfContext() != nullptr;
   renameContext = RenameContext{};
+  return stillShown;
 }
 
 }  // namespace quorvel
