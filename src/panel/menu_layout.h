@@ -22,6 +22,7 @@ inline constexpr int saveAllInFolder = 40108;
 inline constexpr int sortByName = 40109;
 inline constexpr int expandAll = 40110;
 inline constexpr int collapseAll = 40111;
+inline constexpr int reopenClosedInFolder = 40130;
 // The editor's own commands, forwarded with the same numbers.
 inline constexpr int editorClose = 41003;
 inline constexpr int save = 41006;
@@ -75,6 +76,7 @@ enum class MenuAction {
   undo,             // the tree's last edit undone
   redo,             // ... and done again
   closeAllInFolder, // the editor's close for every document of the folder's subtree
+  reopenClosedInFolder, // the documents closed from that subtree opened again into their places
   saveAllInFolder,  // the editor's save for each of them
   sortByName,       // the folder's children by name, one step of the history
   expandAll,        // every folder of the tree opened

@@ -69,6 +69,7 @@ const std::vector<std::pair<std::string, std::string>> englishTexts = {
     {"MENU_ID_PANEL_EXPAND_ALL", "Expand All"},
     {"MENU_ID_PANEL_COLLAPSE_ALL", "Collapse All"},
     {"MENU_ID_FOLDER_CLOSE_ALL", "Close All in Folder"},
+    {"MENU_ID_FOLDER_REOPEN_CLOSED", "Reopen Closed Documents"},
     {"MENU_ID_FOLDER_SAVE_ALL", "Save All in Folder"},
     {"MENU_ID_FOLDER_SORT_BY_NAME", "Sort by Name"},
     // The panel menu's submenu of the two font entries.
@@ -102,6 +103,9 @@ const std::vector<std::pair<std::string, std::string>> englishTexts = {
     {"ID_ABOUT_AUTHOR", "by {0}"},
     {"IDC_ABOUT_MORE", "&More about Quorvel"},
     {"IDC_ABOUT_MORE_NOTE", "Show change log, license and other information."},
+    // The message of the folder menu's reopening when files are gone.
+    {"REOPEN_MISSING_DOCUMENTS",
+     "These documents were not opened again: their files no longer exist.\n\n{0}"},
     {"aboutDialog.title", "About Coffer"},
     {"aboutDialog.description", "This plugin manages quorvel in Notepad++."},
     {"aboutDialog.version", "Version {0}"},
@@ -167,17 +171,18 @@ std::vector<std::string> expectedKeys() {
 TEST(LanguageResources, BothDocumentsHoldTheSameKeysInOrder) {
   const Document english = listKeys(localizationFolder + "english.xml");
   const Document turkish = listKeys(localizationFolder + "turkish.xml");
-  ASSERT_EQ(expectedKeys().size(), 68u);
+  ASSERT_EQ(expectedKeys().size(), 70u);
   EXPECT_EQ(english.keys, expectedKeys());
   EXPECT_EQ(turkish.keys, expectedKeys());
   EXPECT_EQ(turkish.sections, english.sections);
-  ASSERT_EQ(english.sections.size(), 68u);
-  EXPECT_EQ(english.sections[38], "Menu");    // MENU_ID_PANEL_FONT_SIZE
-  EXPECT_EQ(english.sections[39], "Labels");  // NEW_FOLDER
-  EXPECT_EQ(english.sections[49], "Labels");  // ID_ABOUT_VERSION
-  EXPECT_EQ(english.sections[50], "Labels");  // IDC_SETTINGS_REMEMBER_FOLDERS
-  EXPECT_EQ(english.sections[64], "Labels");  // IDC_ABOUT_MORE_NOTE
-  EXPECT_EQ(english.sections[65], "Dialogs");
+  ASSERT_EQ(english.sections.size(), 70u);
+  EXPECT_EQ(english.sections[39], "Menu");    // MENU_ID_PANEL_FONT_SIZE
+  EXPECT_EQ(english.sections[40], "Labels");  // NEW_FOLDER
+  EXPECT_EQ(english.sections[50], "Labels");  // ID_ABOUT_VERSION
+  EXPECT_EQ(english.sections[51], "Labels");  // IDC_SETTINGS_REMEMBER_FOLDERS
+  EXPECT_EQ(english.sections[65], "Labels");  // IDC_ABOUT_MORE_NOTE
+  EXPECT_EQ(english.sections[66], "Labels");  // REOPEN_MISSING_DOCUMENTS
+  EXPECT_EQ(english.sections[67], "Dialogs");
   EXPECT_EQ(english.rootId, "en");
   EXPECT_EQ(english.rootName, "English");
   EXPECT_EQ(turkish.rootId, "tr");
@@ -257,7 +262,7 @@ TEST(LanguageResources, OnlyTheLaterKeysFallBackToEnglishAndEnglishHasThemAll) {
     EXPECT_FALSE(turkish.text(key).empty()) << key;
     EXPECT_NE(turkish.text(key), english.text(key)) << key;
   }
-  EXPECT_EQ(later, 24);
+  EXPECT_EQ(later, 26);
   // The keys of the first files keep their behaviour: a file without them shows no text.
   for (const char* key : {"MENU_ID_FOLDER_UNWRAP", "IDM_SETTINGS", "NEW_FOLDER", "MENU_ID_PANEL_UNDO_X"}) {
     EXPECT_FALSE(takesEnglishWhenMissing(key)) << key;
