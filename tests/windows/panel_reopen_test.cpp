@@ -190,5 +190,45 @@ TEST_F(PanelReopenTest, FilesThatAreGoneAreNamedOnceInOneMessageAndForgotten) {
   EXPECT_EQ(reopenLine(folderMenu(L"Work")), reopenOff) << "the files that are gone are forgotten";
 }
 
+TEST_F(PanelReopenTest, APlacesFileOfAnEarlierRunIsUsedAndThePlacesOfFoldersThatAreGoneAreDropped) {
+  ASSERT_TRUE(host().exit());
+  // The last run closed c and d from Sub and x from a folder it then removed; the places file is
+  // as the plugin has always written it.
+  const auto file = [this](const char* name, int order) { return storedFile(paths[name], order); };
+  const json work = storedFolder("Work", 1, json::array({file("b", 2), file("e", 5)}),
+                                 json::array({storedFolder("Sub", 3, json::array(), json::array(), true),
+                                              storedFolder("Shut", 4, json::array(), json::array(), false)}),
+                                 true);
+  settings().writeStorageFile(
+      storedRoot(json::array({file("a", 0), file("f", 8)}),
+                 json::array({work, storedFolder("Other", 6, json::array({file("g", 7)}), json::array(), false)}))
+          .dump());
+  json earlier = {{"places", json::array()}};
+  earlier["places"].push_back({{"path", toUtf8(paths["x"])}, {"folders", json::array({"Gone"})}});
+  earlier["places"].push_back(
+      {{"path", toUtf8(paths["d"])}, {"folders", json::array({"Work", "Sub"})}, {"after", "c.txt"}});
+  earlier["places"].push_back({{"path", toUtf8(paths["c"])}, {"folders", json::array({"Work", "Sub"})}});
+  settings().writeFile(placesFile(), earlier.dump(4));
+  std::vector<standin::SessionDocument> session;
+  for (const char* name : {"a", "b", "e", "g", "f"}) {
+    session.push_back({paths[name]});
+    host().addDocument(paths[name], mainView);
+  }
+  settings().writeSessionFile(sessionXml(session));
+  loadPlugin();
+  showPanel();
+
+  const json read = readJson(settings().readFile(placesFile()));
+  ASSERT_EQ(read["places"].size(), 2u) << read.dump();
+  EXPECT_EQ(read["places"][0]["path"], toUtf8(paths["d"])) << "x's folder is gone: x is forgotten";
+  EXPECT_EQ(read["places"][1]["path"], toUtf8(paths["c"]));
+  EXPECT_EQ(reopenLine(folderMenu(L"Other")), reopenOff);
+  folderMenu(L"Work", reopenCommand);
+  EXPECT_EQ(shown(), (Lines{"a.txt #0", "Work #1", "  b.txt #2", "  Sub #3", "    c.txt #4", "    d.txt #5",
+                            "  Shut #6", "  e.txt #7", "Other #8", "  g.txt #9", "f.txt #10"}));
+  EXPECT_EQ(storedOutline(), shown());
+  EXPECT_EQ(host().findBuffer(paths["x"]), 0u);
+}
+
 }  // namespace
 }  // namespace quorvel
