@@ -10,75 +10,65 @@ namespace {
 
 using Chain = std::vector<std::string>;
 
-// A chain as one map key: each name with its length in front, so no name can pass for two.
-std::string chainKey(const Chain& chain) {
-  std::string key;
-  for (const std::string& name : chain) {
-    key += std::to_string(name.size());
-    key += ':';
-    key += name;
+const Coffer* firstFolderNamed(const Coffer& folder, const std::string& name) {
+  const Coffer* first = nullptr;
+  for (const Coffer& sub : folder.folderList) {
+    if (sub.name == name && (first == nullptr || sub.order < first->order)) first = &sub;
   }
-  return key;
+  return first;
 }
 
-std::vector<const Coffer*> foldersInOrder(const Coffer& folder) {
-  std::vector<const Coffer*> folders;
-  folders.reserve(folder.folderList.size());
-  for (const Coffer& sub : folder.folderList) folders.push_back(&sub);
-  std::stable_sort(folders.begin(), folders.end(),
-                   [](const Coffer* a, const Coffer* b) { return a->order < b->order; });
-  return folders;
-}
-
-// Every folder below the root by its key with its chain of names, and the folders that a chain
-// of names leads to (a later folder of a name an earlier sibling has too is reached by none).
+// Every folder below the root by its key, with the key of the folder holding it (0: the root),
+// so that a folder's chain of names is read off only for the places that need it.
 class FolderIndex {
  public:
-  explicit FolderIndex(const Coffer& root) {
-    Chain chain;
-    walk(root, chain, true);
-  }
+  explicit FolderIndex(const Coffer& root) : root_(root) { walk(root, 0); }
 
-  struct Found {
-    const Coffer* folder = nullptr;
-    const Chain* chain = nullptr;
-  };
-
-  Found byKey(std::uint64_t key) const {
+  const Coffer* byKey(std::uint64_t key) const {
     const auto found = byKey_.find(key);
-    return found == byKey_.end() ? Found{} : Found{found->second.folder, &found->second.chain};
+    return found == byKey_.end() ? nullptr : found->second.folder;
   }
-  Found byNames(const Chain& chain) const {
-    const auto found = byNames_.find(chainKey(chain));
-    return found == byNames_.end() ? Found{} : byKey(found->second);
+  // Each name the first folder of that name in order among the folders of the level above.
+  const Coffer* byNames(const Chain& chain) const {
+    const Coffer* folder = &root_;
+    for (const std::string& name : chain) {
+      folder = firstFolderNamed(*folder, name);
+      if (folder == nullptr) return nullptr;
+    }
+    return folder == &root_ ? nullptr : folder;
   }
-  Found of(const RememberedPlace& place) const {
+  const Coffer* of(const RememberedPlace& place) const {
     if (place.folderKey != 0) {
-      if (const Found found = byKey(place.folderKey); found.folder != nullptr) return found;
+      if (const Coffer* folder = byKey(place.folderKey)) return folder;
     }
     return byNames(place.folders);
+  }
+  Chain chainOf(const Coffer& folder) const {
+    Chain chain;
+    for (std::uint64_t key = folder.key; key != 0;) {
+      const Entry& entry = byKey_.at(key);
+      chain.push_back(entry.folder->name);
+      key = entry.holder;
+    }
+    std::reverse(chain.begin(), chain.end());
+    return chain;
   }
 
  private:
   struct Entry {
     const Coffer* folder;
-    Chain chain;
+    std::uint64_t holder;
   };
 
-  void walk(const Coffer& folder, Chain& chain, bool reachedByNames) {
-    std::unordered_set<std::string> seen;
-    for (const Coffer* sub : foldersInOrder(folder)) {
-      chain.push_back(sub->name);
-      const bool reached = reachedByNames && seen.insert(sub->name).second;
-      byKey_.emplace(sub->key, Entry{sub, chain});
-      if (reached) byNames_.emplace(chainKey(chain), sub->key);
-      walk(*sub, chain, reached);
-      chain.pop_back();
+  void walk(const Coffer& folder, std::uint64_t holder) {
+    for (const Coffer& sub : folder.folderList) {
+      byKey_.emplace(sub.key, Entry{&sub, holder});
+      walk(sub, sub.key);
     }
   }
 
+  const Coffer& root_;
   std::unordered_map<std::uint64_t, Entry> byKey_;
-  std::unordered_map<std::string, std::uint64_t> byNames_;
 };
 
 bool holdsPath(const Coffer& folder, const std::string& path) {
@@ -87,6 +77,11 @@ bool holdsPath(const Coffer& folder, const std::string& path) {
   }
   return std::any_of(folder.folderList.begin(), folder.folderList.end(),
                      [&path](const Coffer& sub) { return holdsPath(sub, path); });
+}
+
+void collectPaths(const Coffer& folder, std::unordered_set<std::string>& paths) {
+  for (const VFile& file : folder.fileList) paths.insert(file.path);
+  for (const Coffer& sub : folder.folderList) collectPaths(sub, paths);
 }
 
 void collectKeys(const Coffer& folder, std::unordered_set<std::uint64_t>& keys) {
@@ -102,12 +97,16 @@ std::vector<RememberedPlace> reopenable(const Coffer& root, const Coffer& folder
   const FolderIndex index(root);
   std::unordered_set<std::uint64_t> keys;
   collectKeys(folder, keys);
+  // The paths the tree holds, looked up for every place; for the first place alone a walk is
+  // cheaper than the set.
+  std::unordered_set<std::string> open;
+  if (!first) collectPaths(root, open);
   for (const RememberedPlace& place : book.places()) {
-    const FolderIndex::Found found = index.of(place);
-    if (found.folder == nullptr || keys.count(found.folder->key) == 0) continue;
-    if (holdsPath(root, place.path)) continue;
+    const Coffer* found = index.of(place);
+    if (found == nullptr || keys.count(found->key) == 0) continue;
+    if (first ? holdsPath(root, place.path) : open.count(place.path) != 0) continue;
     places.push_back(place);
-    places.back().folderKey = found.folder->key;
+    places.back().folderKey = found->key;
     if (first) break;
   }
   return places;
@@ -116,7 +115,7 @@ std::vector<RememberedPlace> reopenable(const Coffer& root, const Coffer& folder
 }  // namespace
 
 const Coffer* folderOfPlace(const Coffer& root, const RememberedPlace& place) {
-  return FolderIndex(root).of(place).folder;
+  return FolderIndex(root).of(place);
 }
 
 bool followFolders(PlacesBook& book, const Coffer& root) {
@@ -124,11 +123,12 @@ bool followFolders(PlacesBook& book, const Coffer& root) {
   const FolderIndex index(root);
   bool changed = false;
   const std::size_t forgotten = book.revise([&index, &changed](RememberedPlace& place) {
-    const FolderIndex::Found found = index.of(place);
-    if (found.folder == nullptr) return false;
-    place.folderKey = found.folder->key;
-    if (place.folders != *found.chain) {
-      place.folders = *found.chain;
+    const Coffer* found = index.of(place);
+    if (found == nullptr) return false;
+    place.folderKey = found->key;
+    Chain chain = index.chainOf(*found);
+    if (place.folders != chain) {
+      place.folders = std::move(chain);
       changed = true;
     }
     return true;
