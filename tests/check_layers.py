@@ -22,8 +22,8 @@ LAYERS = [
     "model",
     "storage",
     "lang",
-    "settings",
     "diagnostics",
+    "settings",
     "sync",
     "panel",
     "host shell",
@@ -32,10 +32,6 @@ LAYERS = [
 PREFIXES = [
     ("host/win32/shell/", "host shell"),
     ("host/win32/dll/", "host shell"),
-    ("host/win32/commands.", "host shell"),
-    ("host/win32/notifications.", "host shell"),
-    ("host/win32/plugin.", "host shell"),
-    ("host/win32/plugin_menu.", "host shell"),
     ("host/", "host base"),
     ("resources/", "resources"),
     ("model/", "model"),
@@ -46,23 +42,6 @@ PREFIXES = [
     ("sync/", "sync"),
     ("panel/", "panel"),
 ]
-
-# Includes against the order that are still being moved; each entry is "file -> included".
-KNOWN_EXCEPTIONS = {
-    "panel/win32/panel.cpp -> host/win32/commands.h",
-    "panel/win32/panel.cpp -> host/win32/plugin_menu.h",
-    "panel/win32/panel_font.cpp -> host/win32/commands.h",
-    "panel/win32/panel_font.cpp -> host/win32/plugin_menu.h",
-    "panel/win32/panel_menus.cpp -> host/win32/plugin_menu.h",
-    "panel/win32/panel_proc.cpp -> host/win32/plugin_menu.h",
-    "settings/win32/settings_dialog.cpp -> diagnostics/placement.h",
-    "settings/win32/settings_dialog.cpp -> diagnostics/win32/placement_win.h",
-    "settings/win32/settings_dialog.cpp -> panel/win32/panel_font.h",
-    "settings/win32/tab_override.cpp -> host/win32/commands.h",
-    "settings/win32/tab_override.cpp -> panel/win32/open_document.h",
-    "sync/win32/document_sync.cpp -> panel/win32/panel.h",
-    "sync/win32/document_sync.cpp -> panel/win32/tree_items.h",
-}
 
 LONG_FILE = 500
 
@@ -152,16 +131,11 @@ def main():
         for relative, lines in long:
             print(f"  {relative}: {lines}")
         return 0
-    problems = [entry for entry in found if entry not in KNOWN_EXCEPTIONS]
-    stale = sorted(KNOWN_EXCEPTIONS - set(found))
-    for entry in problems:
+    for entry in found:
         print(f"FAIL: includes a higher layer: {entry}")
-    for entry in stale:
-        print(f"FAIL: no longer includes a higher layer, drop it from the known exceptions: {entry}")
-    if not problems and not stale:
-        waiting = f" but the {len(KNOWN_EXCEPTIONS)} known exceptions" if KNOWN_EXCEPTIONS else ""
-        print(f"every include under {root}{waiting} follows the layer order: {' < '.join(LAYERS)}")
-    return 1 if problems or stale else 0
+    if not found:
+        print(f"every include under {root} follows the layer order: {' < '.join(LAYERS)}")
+    return 1 if found else 0
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@
 #include "diagnostics/report.h"
 #include "host/log.h"
 #include "host/win32/host_context.h"
-#include "host/win32/plugin.h"
+#include "host/win32/shell/plugin.h"
 #include "model/tree.h"
 #include "panel/win32/drag_state.h"
 #include "panel/win32/panel.h"
