@@ -18,6 +18,24 @@ const Coffer* firstFolderNamed(const Coffer& folder, const std::string& name) {
   return first;
 }
 
+const Coffer* folderWithKey(const Coffer& folder, std::uint64_t key) {
+  for (const Coffer& sub : folder.folderList) {
+    if (sub.key == key) return &sub;
+    if (const Coffer* found = folderWithKey(sub, key)) return found;
+  }
+  return nullptr;
+}
+
+// Each name the first folder of that name in order among the folders of the level above.
+const Coffer* folderOfChain(const Coffer& root, const Chain& chain) {
+  const Coffer* folder = &root;
+  for (const std::string& name : chain) {
+    folder = firstFolderNamed(*folder, name);
+    if (folder == nullptr) return nullptr;
+  }
+  return folder == &root ? nullptr : folder;
+}
+
 // Every folder below the root by its key, with the key of the folder holding it (0: the root),
 // so that a folder's chain of names is read off only for the places that need it.
 class FolderIndex {
@@ -28,20 +46,9 @@ class FolderIndex {
     const auto found = byKey_.find(key);
     return found == byKey_.end() ? nullptr : found->second.folder;
   }
-  // Each name the first folder of that name in order among the folders of the level above.
-  const Coffer* byNames(const Chain& chain) const {
-    const Coffer* folder = &root_;
-    for (const std::string& name : chain) {
-      folder = firstFolderNamed(*folder, name);
-      if (folder == nullptr) return nullptr;
-    }
-    return folder == &root_ ? nullptr : folder;
-  }
   const Coffer* of(const RememberedPlace& place) const {
-    if (place.folderKey != 0) {
-      if (const Coffer* folder = byKey(place.folderKey)) return folder;
-    }
-    return byNames(place.folders);
+    if (place.folderKey != 0) return byKey(place.folderKey);
+    return folderOfChain(root_, place.folders);
   }
   Chain chainOf(const Coffer& folder) const {
     Chain chain;
@@ -115,7 +122,9 @@ std::vector<RememberedPlace> reopenable(const Coffer& root, const Coffer& folder
 }  // namespace
 
 const Coffer* folderOfPlace(const Coffer& root, const RememberedPlace& place) {
-  return FolderIndex(root).of(place);
+  // One place, once per document put back: a walk, without the index's allocations.
+  if (place.folderKey != 0) return folderWithKey(root, place.folderKey);
+  return folderOfChain(root, place.folders);
 }
 
 bool followFolders(PlacesBook& book, const Coffer& root) {

@@ -14,9 +14,10 @@
 
 namespace quorvel {
 
-// The folder of the place in root: the one with its folder key, else the one its chain of names
-// leads to (each name the first folder of that name in order, as the chain is read when a
-// document goes back). Null when there is none.
+// The folder of the place in root: the one with its folder key; for a place not yet matched to
+// the tree (read at a start), the one its chain of names leads to, each name the first folder of
+// that name in order. Null when there is none: a place whose folder was unwrapped or removed
+// belongs to no other folder that has its names.
 const Coffer* folderOfPlace(const Coffer& root, const RememberedPlace& place);
 
 // Every place gets the key and the current chain of names of its folder in root; a place whose

@@ -108,6 +108,13 @@ TEST_F(ReopenPlace, AReopenedDocumentGoesBackAfterItsNeighbourOrToTheFolderEnd) 
        [] { unwrapFolder(folderNamed("D")->order); }, "A0[b1 c2 f3 g4] h5 e6"},
       {"an outer folder renamed meanwhile: still into it", tree, "e", {"A", "D"}, std::nullopt,
        [] { folderNamed("A")->name = "Renamed"; }, "Renamed0[b1 c2 D3[e4 f5] g6] h7"},
+      {"the folder unwrapped and another of its name made: the end of the root", "F0[f1] f2", "b",
+       {"A"}, std::nullopt,
+       [] {
+         unwrapFolder(folderNamed("A")->order);
+         wrapFileInFolder(fileNamed("c")->order, "A");
+       },
+       "A0[c1] b2"},
       {"read after a restart, an outer folder renamed before: the end of the root", tree, "e",
        {"A", "D"}, std::nullopt, [] { folderNamed("A")->name = "Renamed"; },
        "Renamed0[b1 c2 D3[f4] g5] h6 e7", true},
