@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "drag.h"
 #include "menu_capture.h"
 #include "sync_test_support.h"
 
@@ -188,6 +189,40 @@ TEST_F(PanelReopenTest, FilesThatAreGoneAreNamedOnceInOneMessageAndForgotten) {
     EXPECT_NE(request.path, paths["c"]) << "a file that is gone is not asked for";
   }
   EXPECT_EQ(reopenLine(folderMenu(L"Work")), reopenOff) << "the files that are gone are forgotten";
+}
+
+TEST_F(PanelReopenTest, TheClosedDocumentsFollowTheirFolderRenamedAndMovedAndGoWithItWhenUnwrapped) {
+  closeAllIn(L"Work");
+  // Sub renamed through its menu's dialog, then dragged into Other.
+  dialogs().handleDialog([](HWND dialog) -> std::optional<INT_PTR> {
+    standin::setControlText(dialog, 1024, L"Notes");
+    standin::clickButton(dialog, IDOK);
+    return std::nullopt;
+  });
+  folderMenu(L"Sub", 40103);
+  ASSERT_NE(itemOf(L"Notes"), nullptr) << "not renamed";
+  ASSERT_TRUE(standin::pressAndStartDrag(tree(), itemOf(L"Notes")));
+  standin::moveOnto(tree(), itemOf(L"Other"), standin::Spot::middle);
+  standin::release(tree());
+  host().pumpMessages();
+  ASSERT_EQ(shown(), (Lines{"a.txt #0", "Work #1", "  Shut #2", "Other #3", "  g.txt #4", "  Notes #5",
+                            "f.txt #6"}));
+  EXPECT_EQ(reopenLine(folderMenu(L"Other")), reopenOn) << "Notes took c and d along";
+  folderMenu(L"Notes", reopenCommand);
+  EXPECT_EQ(shown(), (Lines{"a.txt #0", "Work #1", "  Shut #2", "Other #3", "  g.txt #4", "  Notes #5",
+                            "    c.txt #6", "    d.txt #7", "f.txt #8"}));
+
+  // Shut unwrapped: x, closed from it, is forgotten once the tree is written; b and e stay Work's.
+  folderMenu(L"Shut", 40104);
+  (void)storedText();  // the tree written now, as the panel's timer writes it a moment later
+  const json places = readJson(settings().readFile(placesFile()));
+  std::vector<std::string> remembered;
+  for (const json& place : places["places"]) remembered.push_back(place["path"].get<std::string>());
+  EXPECT_EQ(remembered, (std::vector<std::string>{toUtf8(paths["e"]), toUtf8(paths["b"])}));
+  folderMenu(L"Work", reopenCommand);
+  EXPECT_EQ(shown(), (Lines{"a.txt #0", "Work #1", "  b.txt #2", "  e.txt #3", "Other #4", "  g.txt #5",
+                            "  Notes #6", "    c.txt #7", "    d.txt #8", "f.txt #9"}));
+  EXPECT_EQ(storedOutline(), shown());
 }
 
 TEST_F(PanelReopenTest, APlacesFileOfAnEarlierRunIsUsedAndThePlacesOfFoldersThatAreGoneAreDropped) {
