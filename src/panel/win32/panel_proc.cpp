@@ -1,5 +1,7 @@
 // The panel's dialog procedure and the tree view's subclass: sizing, selection, expansion, the
 // hot item and the painting of the rows.
+#include "panel/win32/panel_proc.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -14,6 +16,7 @@
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "host/win32/menu_requests.h"
+#include "panel/win32/drag_keys.h"
 #include "panel/win32/folder_commands.h"
 #include "panel/win32/keyboard_focus.h"
 #include "panel/win32/open_document.h"

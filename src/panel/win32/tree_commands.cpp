@@ -17,6 +17,7 @@
 #include "panel/menu_layout.h"
 #include "panel/win32/drag_state.h"
 #include "panel/win32/panel_state.h"
+#include "panel/win32/tree_edit.h"
 #include "panel/win32/tree_items.h"
 #include "storage/storage.h"
 
