@@ -113,7 +113,8 @@ TEST_F(TreeEditOrder, AMoveThatFailsHalfWayGivesTheTreeBackBuildsEveryItemAndPas
   EXPECT_THROW(runTreeEdit(view, [] { return moveFileTo(0, 4); }, 0, 4, true, true),
                StaleOrderError);
   EXPECT_EQ(describeTree(vData.rootCoffer), start);
-  EXPECT_EQ(view.steps, (std::vector<std::string>{"hold", "apply moved", "rebuild " + start, "draw"}));
+  EXPECT_EQ(view.steps,
+            (std::vector<std::string>{"hold", "apply moved", "rebuild " + start, "draw"}));
   EXPECT_EQ(saves(), 0u);
   EXPECT_FALSE(treeHistory().canUndo()) << "no step to undo for a change that did not happen";
 }

@@ -20,6 +20,7 @@
 #include "panel/win32/folder_commands.h"
 #include "panel/win32/keyboard_focus.h"
 #include "panel/win32/open_document.h"
+#include "panel/win32/own_tree_change.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/drag_handlers.h"
 #include "panel/win32/panel_font.h"
@@ -89,7 +90,7 @@ INT_PTR onSize() {
 }
 
 INT_PTR onSelectionChanged(const NMTREEVIEWW& change) {
-  if (!vData.pluginReady) return TRUE;
+  if (!vData.pluginReady || OwnTreeChange::underWay()) return TRUE;
   if (syncSelecting) {
     syncSelecting = false;
     return TRUE;
@@ -104,7 +105,7 @@ INT_PTR onSelectionChanged(const NMTREEVIEWW& change) {
 }
 
 INT_PTR onItemExpanded(HWND tree, const NMTREEVIEWW& change) {
-  if (!vData.pluginReady) return TRUE;
+  if (!vData.pluginReady || OwnTreeChange::underWay()) return TRUE;
   TVITEMW item{};
   item.mask = TVIF_PARAM;
   item.hItem = change.itemNew.hItem;

@@ -8,6 +8,7 @@
 #include "host/win32/host_context.h"
 #include "model/stale_order.h"
 #include "panel/tree_edit_order.h"
+#include "panel/win32/own_tree_change.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
 #include "storage/storage.h"
@@ -30,19 +31,6 @@ bool isWithin(HWND tree, HTREEITEM item, HTREEITEM ancestor) {
   return false;
 }
 
-// Selection changes the tree view makes on its own open no document meanwhile; the flag comes
-// back also when the move fails half-way.
-class QuietSelection {
- public:
-  QuietSelection() : ready_(vData.pluginReady) { vData.pluginReady = false; }
-  ~QuietSelection() { vData.pluginReady = ready_; }
-  QuietSelection(const QuietSelection&) = delete;
-  QuietSelection& operator=(const QuietSelection&) = delete;
-
- private:
-  bool ready_;
-};
-
 HTREEITEM itemOfOrder(std::int32_t order) {
   const VBase* node = findNodeByOrder(vData.rootCoffer, order);
   return node != nullptr ? toItem(node->treeItem) : nullptr;
@@ -54,7 +42,7 @@ HTREEITEM itemOfOrder(std::int32_t order) {
 // was there.
 void applyPlanToItems(HWND tree, const MovePlan& plan) {
   if (!plan.moved) return;
-  const QuietSelection quiet;
+  const OwnTreeChange own;
   const HTREEITEM old = toItem(plan.oldItem);
   const HTREEITEM caret = nextItem(tree, TVGN_CARET, nullptr);
   const bool caretMoves = caret != nullptr && old != nullptr && isWithin(tree, caret, old);
