@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 namespace quorvel {
 
 // Lets the shell drop files on the tree view.
