@@ -159,6 +159,19 @@ TEST_F(PanelFileDropTest, ADropWithAFileThatCannotBeOpenedOrAFolderOpensNothing)
   }
 }
 
+// With the editor in Turkish the refusal speaks Turkish, and still names the file.
+TEST_F(PanelFileDropTest, TheRefusalIsInTheEditorsLanguage) {
+  host().changeNativeLanguage("turkish.xml");
+  const std::wstring missing = settings().root() + L"\\docs\\yok.txt";
+  dialogs().answerMessageBox(IDOK);
+  dropOn("Group #1", Spot::middle, {missing});
+  ASSERT_EQ(dialogs().messageBoxes().size(), 1u);
+  const std::wstring& text = dialogs().messageBoxes()[0].text;
+  EXPECT_EQ(text.rfind(L"Bu dosya a\u00e7\u0131lam\u0131yor", 0), 0u) << toUtf8(text);
+  EXPECT_NE(text.find(missing), std::wstring::npos) << toUtf8(text);
+  expectShownAndStored(initialTree);
+}
+
 TEST_F(PanelFileDropTest, TheWholeDropIsOneStepToUndo) {
   const std::wstring x = settings().createDocument(L"x.txt");
   const std::wstring y = settings().createDocument(L"y.txt");
