@@ -129,6 +129,11 @@ TEST_F(PanelFileDropTest, ADropWithAFileThatCannotBeOpenedOrAFolderOpensNothing)
   const std::wstring missing = settings().root() + L"\\docs\\gone.txt";
   const std::wstring folder = settings().root() + L"\\docs\\Drawer";
   ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  // Held open by another program that shares it with no one.
+  const std::wstring locked = settings().createDocument(L"locked.txt");
+  HANDLE lock = CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   const struct {
     const char* name;
     std::vector<std::wstring> dropped;
@@ -136,6 +141,7 @@ TEST_F(PanelFileDropTest, ADropWithAFileThatCannotBeOpenedOrAFolderOpensNothing)
     const char* text;
   } cases[] = {
       {"a missing file", {x, missing}, missing, "cannot be opened"},
+      {"a locked file", {locked, x}, locked, "cannot be opened"},
       {"a folder", {folder}, folder, "not folders"},
       {"a folder among files", {x, folder}, folder, "not folders"},
   };
@@ -157,6 +163,7 @@ TEST_F(PanelFileDropTest, ADropWithAFileThatCannotBeOpenedOrAFolderOpensNothing)
     expectShownAndStored(initialTree);
     EXPECT_EQ(storedText(), storedBefore);
   }
+  CloseHandle(lock);
 }
 
 // With the editor in Turkish the refusal speaks Turkish, and still names the file.
