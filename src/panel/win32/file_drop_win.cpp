@@ -13,8 +13,8 @@
 #include "lang/win32/languages_win.h"
 #include "model/tree_history.h"
 #include "panel/file_drop.h"
-#include "panel/win32/drag_state.h"
 #include "panel/win32/panel_state.h"
+#include "panel/win32/tree_edit.h"
 #include "panel/win32/tree_items.h"
 #include "storage/storage.h"
 

@@ -339,27 +339,16 @@ class PanelItems final : public DocumentItems {
   }
 };
 
-// A document opened again goes back to its folder the way a drop moves it.
-class PanelMover final : public EntryMover {
- public:
-  void runMove(const std::function<MovePlan()>& move, std::int32_t from, std::int32_t to) override {
-    runPanelMove(move, from, to);
-  }
-};
-
 PanelItems documentItems;
-PanelMover documentMover;
 
 }  // namespace
 
 DocumentItems& panelItems() { return documentItems; }
-EntryMover& panelMover() { return documentMover; }
 
 // A synchronisation holds nothing of its own, so the panel's re-rendering uses one of its own
 // over the same editor, items and flags as the notification dispatch's.
 void refreshFileItem(std::uintptr_t buffer, int view) {
-  DocumentSync(hostDocuments(), documentItems, currentView, syncSelecting, &documentMover)
-      .refreshFileItem(buffer, view);
+  DocumentSync(hostDocuments(), documentItems, currentView, syncSelecting).refreshFileItem(buffer, view);
 }
 
 }  // namespace quorvel

@@ -12,6 +12,7 @@
 #include "panel/win32/panel.h"
 #include "panel/win32/panel_menus.h"
 #include "panel/win32/panel_save.h"
+#include "panel/win32/tree_edit.h"
 #include "panel/win32/tree_items.h"
 #include "settings/config.h"
 #include "settings/win32/startup.h"
