@@ -10,6 +10,7 @@
 #include "host/win32/text.h"
 #include "lang/win32/languages_win.h"
 #include "model/tree.h"
+#include "panel/win32/own_tree_change.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/tree_items.h"
 #include "storage/storage.h"
@@ -35,8 +36,7 @@ KeepExpandedStates::KeepExpandedStates(HWND tree) : tree_(tree) {
 
 KeepExpandedStates::~KeepExpandedStates() {
   // A folder closed over the selected entry moves the selection to it: that opens nothing.
-  const bool ready = vData.pluginReady;
-  vData.pluginReady = false;
+  const OwnTreeChange own;
   bool changed = false;
   for (Coffer* folder : allFolders(vData.rootCoffer)) {
     const auto state = states_.find(folder->key);
@@ -48,7 +48,6 @@ KeepExpandedStates::~KeepExpandedStates() {
                    reinterpret_cast<LPARAM>(folder->treeItem));
     }
   }
-  vData.pluginReady = ready;
   if (changed) saveTree();
 }
 

@@ -22,6 +22,7 @@ void reopenWithPlaces(std::string_view input);
 void nameOrder(std::string_view input);
 void workspaceFile(std::string_view input);
 void folderReopening(std::string_view input);
+void fileDrop(std::string_view input);
 
 struct Target {
   const char* name;  // the folder name of its corpus and regression cases
@@ -36,6 +37,7 @@ inline constexpr Target allTargets[] = {
     {"places", placesFile},            {"tree_edits", treeEdits},
     {"reopen", reopenWithPlaces},      {"name_order", nameOrder},
     {"workspace", workspaceFile},      {"folder_reopen", folderReopening},
+    {"file_drop", fileDrop},
 };
 
 }  // namespace quorvel::fuzz
