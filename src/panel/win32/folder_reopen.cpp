@@ -11,7 +11,7 @@
 #include "lang/win32/languages_win.h"
 #include "model/tree.h"
 #include "panel/win32/own_tree_change.h"
-#include "panel/win32/panel.h"
+#include "panel/win32/tree_edit.h"
 #include "panel/win32/tree_items.h"
 #include "storage/storage.h"
 #include "sync/folder_places.h"
