@@ -15,8 +15,10 @@
 namespace quorvel::editor {
 namespace {
 
-// The editor's View > Project Panels > Project Panel 1.
+// The editor's View > Project Panels > Project Panel 1, and its workspace menu's
+// "Save a Copy As...", which the Project Panel's window takes.
 constexpr int projectPanel1 = 44081;
+constexpr int projectPanelSaveCopyAs = 3127;
 
 HTREEITEM nextItem(HWND tree, HTREEITEM item, UINT relation) {
   return reinterpret_cast<HTREEITEM>(
@@ -172,10 +174,18 @@ TEST_F(WorkspaceFiles, AnExportedFolderOpensInTheEditorsProjectPanel) {
   const std::wstring configXml = copy_.folder() + L"\\config.xml";
   std::optional<std::string> config = readFileText(configXml);
   ASSERT_TRUE(config.has_value());
-  const std::size_t end = config->rfind("</NotepadPlus>");
-  ASSERT_NE(end, std::string::npos);
-  config->insert(end, "    <ProjectPanels>\r\n        <ProjectPanel id=\"0\" workSpaceFile=\"" + utf8(workspace) +
-                          "\" />\r\n    </ProjectPanels>\r\n");
+  // The editor reads the first <ProjectPanels> only, and writes one (with empty paths) itself.
+  const std::string panels = "<ProjectPanels><ProjectPanel id=\"0\" workSpaceFile=\"" + utf8(workspace) +
+                             "\" /></ProjectPanels>";
+  const std::size_t from = config->find("<ProjectPanels");
+  const std::size_t to = config->find("</ProjectPanels>");
+  if (from != std::string::npos && to != std::string::npos) {
+    config->replace(from, to + std::strlen("</ProjectPanels>") - from, panels);
+  } else {
+    const std::size_t end = config->rfind("</NotepadPlus>");
+    ASSERT_NE(end, std::string::npos);
+    config->insert(end, panels + "\r\n");
+  }
   ASSERT_TRUE(writeFileText(configXml, *config));
   ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
   editor().postCommand(projectPanel1);
@@ -188,11 +198,37 @@ TEST_F(WorkspaceFiles, AnExportedFolderOpensInTheEditorsProjectPanel) {
       },
       Milliseconds(15000)))
       << "no Project Panel tree";
+  // The workspace's projects come below the root once the panel has read the file.
+  std::vector<std::string> texts;
+  waitFor([&] { return (texts = treeTexts(editor(), search.found)).size() > 1; }, Milliseconds(10000));
   pauseForScreenshot();
-  const std::vector<std::string> texts = treeTexts(editor(), search.found);
   ASSERT_EQ(texts.size(), 4u) << ::testing::PrintToString(texts);
+  EXPECT_EQ(texts.front(), "box.xml");
   EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()),
             (std::vector<std::string>{"  Box", "    gamma.txt", "    beta.txt"}));
+
+  // The editor writes it again (its workspace menu's "Save a Copy As..."), and the panel menu's
+  // import takes the editor's file back: the same folder with the same documents at the end.
+  PostMessageW(GetParent(search.found), WM_COMMAND, MAKEWPARAM(projectPanelSaveCopyAs, 0), 0);
+  const std::wstring byEditor = copy_.document(L"by-editor.xml");
+  // The editor asks through the newer file dialog, which Wine titles "Save".
+  ASSERT_NO_FATAL_FAILURE(typeIntoFileDialog(L"Save", byEditor));
+  ASSERT_TRUE(waitFor([&] { return readFileText(byEditor).has_value(); }, Milliseconds(10000)));
+  // The Project Panel shares the docked tabs with ours: the editor's menu entry closes it again.
+  editor().postCommand(projectPanel1);
+  ASSERT_TRUE(waitFor([&] { return (tree_ = findPanelTree(editor())) != nullptr && IsWindowVisible(tree_); },
+                      Milliseconds(10000)));
+  RECT client{};
+  GetClientRect(tree_, &client);
+  POINT below{20, client.bottom - 10};
+  ClientToScreen(tree_, &below);
+  clickAt(below, true);
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenu(3));
+  ASSERT_NO_FATAL_FAILURE(typeIntoFileDialog(L"Open", byEditor));
+  expectStorage({editor::stored("alpha.txt", 0), {"Box", 1, 0, true}, {"Box", 2, 0, true},
+                 editor::stored("gamma.txt", 3), editor::stored("beta.txt", 4)},
+                "after importing the editor's file");
+  EXPECT_EQ(editor().tabs(0).size(), 3u);
   closeEditor();
 }
 

@@ -33,12 +33,14 @@ const Lines fileMenu = {
 
 // Undo and Redo greyed: nothing was edited yet.
 const Lines panelMenu = {"Undo [40105] (off)", "Redo [40106] (off)", "-", "Expand All [40110]",
-                         "Collapse All [40111]", "-", "Font Size",
+                         "Collapse All [40111]", "-", "Import Workspace... [40142]",
+                         "Export as Workspace... [40141]", "-", "Font Size",
                          "  Increase Plugin Font Size: 10 px [40002]",
                          "  Decrease Plugin Font Size: 10 px [40003]"};
 
 const Lines folderMenu = {"Unwrap [40104]", "Rename [40103]", "-", "Close All in Folder [40107]",
-                          "Save All in Folder [40108]", "Sort by Name [40109]"};
+                          "Save All in Folder [40108]", "Sort by Name [40109]", "-",
+                          "Export as Workspace... [40140]"};
 
 // The file menu with these lines changed.
 Lines fileMenuWith(std::initializer_list<std::pair<std::size_t, const char*>> changes) {
