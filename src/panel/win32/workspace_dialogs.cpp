@@ -53,7 +53,7 @@ class SystemWorkspaceDialogs final : public WorkspaceDialogs {
     std::wstring path = suggestedName.substr(0, pathCapacity - 1);
     path.resize(pathCapacity);
     OPENFILENAMEW record = dialogRecord(owner, filter, path);
-    record.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
+    record.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_EXPLORER;
     return chosenPath(GetSaveFileNameW(&record), path);
   }
 
@@ -61,7 +61,7 @@ class SystemWorkspaceDialogs final : public WorkspaceDialogs {
     const std::wstring filter = filterText();
     std::wstring path(pathCapacity, L'\0');
     OPENFILENAMEW record = dialogRecord(owner, filter, path);
-    record.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
+    record.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_EXPLORER;
     return chosenPath(GetOpenFileNameW(&record), path);
   }
 };
