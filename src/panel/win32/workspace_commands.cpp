@@ -2,8 +2,9 @@
 
 #include <map>
 #include <set>
-#include <utility>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "diagnostics/about_text.h"
