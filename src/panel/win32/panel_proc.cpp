@@ -14,6 +14,7 @@
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "host/win32/plugin_menu.h"
+#include "panel/font_rules.h"
 #include "panel/win32/folder_commands.h"
 #include "panel/win32/keyboard_focus.h"
 #include "panel/win32/open_document.h"
@@ -33,9 +34,6 @@ namespace quorvel {
 namespace {
 
 WNDPROC treeProcBehind = nullptr;
-
-constexpr int itemHeight = 20;
-constexpr int itemIndent = 18;
 
 void invalidateRow(HWND tree, HTREEITEM item) {
   if (item == nullptr) return;
@@ -70,8 +68,9 @@ INT_PTR onInitDialog(HWND panel) {
   SetWindowTheme(tree, L"", L"");
   buildMenus(panel);
   treePanel.images.reset(createItemImages(tree));
-  SendMessageW(tree, TVM_SETITEMHEIGHT, itemHeight, 0);
-  SendMessageW(tree, TVM_SETINDENT, itemIndent, 0);
+  const int imageSize = itemImageSize(tree);
+  SendMessageW(tree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(initialItemHeightFor(imageSize)), 0);
+  SendMessageW(tree, TVM_SETINDENT, static_cast<WPARAM>(itemIndentFor(imageSize)), 0);
   resetInsertionLine();
   sendToHost(npp::NPPM_DARKMODESUBCLASSANDTHEME, npp::darkModeThemeAtCreation,
              reinterpret_cast<LPARAM>(panel));
