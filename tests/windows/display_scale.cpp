@@ -4,57 +4,17 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <optional>
 
 #include "dialog_sizing.h"
+#include "display_dpi.h"
 
 namespace quorvel::test {
 namespace {
 
-constexpr const wchar_t* desktopKey = L"Control Panel\\Desktop";
 constexpr const wchar_t* childMark = L"QUORVEL_DPI_CHILD";
 constexpr DWORD childTimeout = 240'000;
-
-// Writes LogPixels and puts back what was there (or nothing) when it goes.
-class LogPixelsWritten {
- public:
-  explicit LogPixelsWritten(int dpi) {
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, desktopKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
-                        nullptr, &key_, nullptr) != ERROR_SUCCESS) {
-      key_ = nullptr;
-      return;
-    }
-    DWORD value = 0;
-    DWORD size = sizeof value;
-    DWORD type = 0;
-    if (RegQueryValueExW(key_, L"LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
-            ERROR_SUCCESS &&
-        type == REG_DWORD) {
-      previous_ = value;
-    }
-    const DWORD wanted = static_cast<DWORD>(dpi);
-    written_ = RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&wanted),
-                              sizeof wanted) == ERROR_SUCCESS;
-  }
-  ~LogPixelsWritten() {
-    if (key_ == nullptr) return;
-    if (previous_) {
-      RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*previous_),
-                     sizeof(DWORD));
-    } else {
-      RegDeleteValueW(key_, L"LogPixels");
-    }
-    RegCloseKey(key_);
-  }
-  LogPixelsWritten(const LogPixelsWritten&) = delete;
-  LogPixelsWritten& operator=(const LogPixelsWritten&) = delete;
-  bool written() const { return written_; }
-
- private:
-  HKEY key_ = nullptr;
-  std::optional<DWORD> previous_;
-  bool written_ = false;
-};
 
 std::wstring runningCaseName() {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -110,7 +70,7 @@ bool runsAtDpi(int dpi) {
   }
   std::optional<DWORD> code;
   {
-    const LogPixelsWritten scale(dpi);
+    const standin::LogPixelsWritten scale(dpi);
     if (!scale.written()) {
       ADD_FAILURE() << "LogPixels could not be written";
       return false;
@@ -135,6 +95,20 @@ bool upDownOf(HWND upDown, HWND buddy) {
 }
 
 }  // namespace
+
+void pauseForShot() {
+  const char* pause = std::getenv("QUORVEL_SHOT_PAUSE");
+  if (pause == nullptr) return;
+  const ULONGLONG end = GetTickCount64() + std::strtoul(pause, nullptr, 10);
+  while (GetTickCount64() < end) {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    Sleep(10);
+  }
+}
 
 RECT placeInParent(HWND control) {
   RECT r{};

@@ -22,6 +22,10 @@ bool runsAtDpi(int dpi);
 // inside the client area, and the texts of textIds are shown whole (see expectTextsFit).
 void expectWholeLayout(HWND dialog, const std::vector<int>& textIds);
 
+// With QUORVEL_SHOT_PAUSE set, handles this thread's messages that many milliseconds, so that the
+// windows can be looked at or photographed as they are drawn.
+void pauseForShot();
+
 // A control's rectangle in its parent's client coordinates.
 RECT placeInParent(HWND control);
 

@@ -1,4 +1,4 @@
-// The panel and the dialogs at 96, 144 and 192 DPI (100, 150 and 200 %): the tree's icons drawn
+// The panel and the dialogs at 96, 120, 144 and 192 DPI (100, 125, 150 and 200 %): the tree's icons drawn
 // for the scale with rows and indents to match, and every dialog whole, with no control over
 // another, outside the dialog or too narrow for its text; a placement stored at one scale and
 // opened at another. Each case at another DPI runs in a process of its own (see display_scale.h).
@@ -30,7 +30,14 @@ std::string dpiName(const ::testing::TestParamInfo<int>& info) {
 }
 
 // The icon size drawn for each scale, as a user sees it next to the text.
-int iconSizeAt(int dpi) { return dpi == 96 ? 16 : dpi == 144 ? 24 : 32; }
+int iconSizeAt(int dpi) {
+  switch (dpi) {
+    case 96: return 16;
+    case 120: return 20;
+    case 144: return 24;
+    default: return 32;
+  }
+}
 
 // Dialog units of the dialog in pixels, across.
 int dialogUnitsWide(HWND dialog, int units) {
@@ -48,6 +55,7 @@ class DisplayScaleTest : public PanelFoldersTest, public ::testing::WithParamInt
     dialogs().handleDialog([&](HWND dialog) -> std::optional<INT_PTR> {
       opened = true;
       ShowWindow(dialog, SW_SHOWNORMAL);
+      test::pauseForShot();
       check(dialog);
       clickButton(dialog, GetDlgItem(dialog, IDCANCEL) != nullptr ? IDCANCEL : IDOK);
       return std::nullopt;
@@ -61,6 +69,7 @@ TEST_P(DisplayScaleTest, TheTreesIconsAreDrawnForTheScaleAndRowsAndIndentsFollow
   const int dpi = GetParam();
   if (!runsAtDpi(dpi)) return;
   const int icon = iconSizeAt(dpi);
+  test::pauseForShot();
   for (const WPARAM which : {TVSIL_NORMAL, TVSIL_STATE}) {
     SCOPED_TRACE(which == TVSIL_NORMAL ? "the icons" : "the second-view mark");
     const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(tree, TVM_GETIMAGELIST, which, 0));
@@ -126,7 +135,7 @@ TEST_P(DisplayScaleTest, TheAboutDialogIsWhole) {
            [](HWND dialog) { expectWholeLayout(dialog, {IDOK, IDC_ABOUT_MORE}); });
 }
 
-INSTANTIATE_TEST_SUITE_P(DisplayScale, DisplayScaleTest, ::testing::Values(96, 144, 192), dpiName);
+INSTANTIATE_TEST_SUITE_P(DisplayScale, DisplayScaleTest, ::testing::Values(96, 120, 144, 192), dpiName);
 
 class ReportAtDisplayScaleTest : public reporttest::ReportDialogTest,
                                  public ::testing::WithParamInterface<int> {};
@@ -137,13 +146,15 @@ TEST_P(ReportAtDisplayScaleTest, TheCorruptionReportIsWhole) {
   openReport([&opened](HWND dialog) -> std::optional<INT_PTR> {
     opened = true;
     ShowWindow(dialog, SW_SHOWNORMAL);
+    test::pauseForShot();
     expectWholeLayout(dialog, {IDC_CORRUPTION_SEND_GITHUB, IDC_CORRUPTION_SEND_EMAIL, IDC_CORRUPTION_CLOSE});
     return 1;
   });
   EXPECT_TRUE(opened);
 }
 
-INSTANTIATE_TEST_SUITE_P(DisplayScale, ReportAtDisplayScaleTest, ::testing::Values(96, 144, 192), dpiName);
+INSTANTIATE_TEST_SUITE_P(DisplayScale, ReportAtDisplayScaleTest, ::testing::Values(96, 120, 144, 192),
+                         dpiName);
 
 // A placement wider than the dialog, stored at one scale and opened at the other: the dialog opens
 // at that width scaled to the scale it opens at, whole, with Apply, OK and Cancel together at the
