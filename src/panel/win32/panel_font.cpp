@@ -8,11 +8,9 @@
 #include <string>
 
 #include "host/log.h"
-#include "host/win32/commands.h"
 #include "host/win32/host_context.h"
-#include "host/win32/plugin_menu.h"
+#include "host/win32/menu_requests.h"
 #include "host/win32/text.h"
-#include "lang/win32/command_labels.h"
 #include "panel/font_rules.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/tree_items.h"
@@ -65,11 +63,6 @@ int textHeight(HWND tree, HFONT font) {
   return metrics.tmHeight;
 }
 
-void relabelFontEntries(int size) {
-  relabelPluginEntry(increaseFontCommand, fontEntryLabel(true, size));
-  relabelPluginEntry(decreaseFontCommand, fontEntryLabel(false, size));
-}
-
 }  // namespace
 
 void applyPanelFont() {
@@ -90,7 +83,7 @@ void applyPanelFont() {
   panelFont.reset(created);
   const int rowHeight = itemHeightFor(textHeight(tree, created), itemImageSize(tree));
   SendMessageW(tree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(rowHeight), 0);
-  relabelFontEntries(size);
+  requestFontEntriesRelabel(size);
 }
 
 void increaseFont() {
