@@ -11,7 +11,7 @@
 #include "panel/win32/drag_drop.h"
 #include "panel/win32/drag_handlers.h"
 #include "panel/win32/panel.h"
-#include "panel/win32/panel_proc.h"
+#include "panel/win32/tree_own_proc.h"
 #include "panel/win32/panel_state.h"
 
 namespace quorvel {

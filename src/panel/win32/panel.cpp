@@ -26,6 +26,7 @@
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_edit.h"
 #include "panel/win32/tree_items.h"
+#include "panel/win32/tree_own_proc.h"
 #include "resources/resource_ids.h"
 #include "settings/config.h"
 #include "storage/storage.h"

@@ -23,7 +23,6 @@
 #include "panel/win32/keyboard_focus.h"
 #include "panel/win32/open_document.h"
 #include "panel/win32/own_tree_change.h"
-#include "panel/win32/panel.h"
 #include "panel/win32/drag_handlers.h"
 #include "panel/win32/panel_font.h"
 #include "panel/win32/panel_menus.h"
@@ -32,13 +31,13 @@
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
 #include "panel/win32/tree_keys.h"
+#include "panel/win32/tree_own_proc.h"
 #include "resources/resource_ids.h"
 #include "settings/config.h"
 
 namespace quorvel {
 namespace {
 
-WNDPROC treeProcBehind = nullptr;
 
 void invalidateRow(HWND tree, HTREEITEM item) {
   if (item == nullptr) return;
@@ -69,7 +68,7 @@ void onTreeMouseMove(HWND tree, LPARAM lParam) {
 INT_PTR onInitDialog(HWND panel) {
   HWND tree = GetDlgItem(panel, IDC_TREE_VIEW);
   treePanel.tree = tree;
-  treeProcBehind = putGuardedProcInFront<treeSubclassProc, treeOwnProc>(tree);
+  rememberTreeOwnProc(putGuardedProcInFront<treeSubclassProc, treeOwnProc>(tree));
   SetWindowTheme(tree, L"", L"");
   acceptDroppedFiles(tree);
   buildMenus(panel);
@@ -231,8 +230,6 @@ INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
   }
 }
 
-WNDPROC treeOwnProc() { return treeProcBehind; }
-
 LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
   // Whatever a key in the tree sets off (the tree view's own moves and type-ahead search, the
   // panel's keys), the keyboard is to stay where the user is typing.
@@ -270,7 +267,7 @@ LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM
     }
     case WM_NCDESTROY: {
       // The editor took the window down (at unload): nothing may reach it any more.
-      const WNDPROC own = treeProcBehind;
+      const WNDPROC own = treeOwnProc();
       // Only while ours is the front one: a subclass put in front of it later goes with the
       // window and must not be cut off.
       if (guardedProcIsInFront<treeSubclassProc, treeOwnProc>(tree)) restoreWindowProc(tree, own);
@@ -288,7 +285,7 @@ LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM
     }
     default: break;
   }
-  return CallWindowProcW(treeProcBehind, tree, message, wParam, lParam);
+  return CallWindowProcW(treeOwnProc(), tree, message, wParam, lParam);
 }
 
 void applyEditorColours() {

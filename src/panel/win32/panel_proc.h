@@ -15,8 +15,6 @@ INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
 // message to a subclassed window looks its subclasses up again, which under Wine is a round trip
 // to the server, and the tree view gets thousands of messages.
 LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam);
-// The tree view's own procedure, behind treeSubclassProc.
-WNDPROC treeOwnProc();
 
 // Reads style 32 of the current editing view and applies it to the tree view.
 void applyEditorColours();
