@@ -100,7 +100,8 @@ HTREEITEM findItem(const RunningEditor& editor, HWND tree, const std::wstring& t
     request.item.cchTextMax = 260;
     Request answer{};
     if (!block.write(&request, sizeof request) ||
-        !SendMessageW(tree, TVM_GETITEMW, 0, block.address()) || !block.read(&answer, sizeof answer)) {
+        !SendMessageW(tree, TVM_GETITEMW, 0, block.address()) ||
+        !block.read(&answer, sizeof answer)) {
       continue;
     }
     answer.text[259] = L'\0';
@@ -120,7 +121,8 @@ HWND findTopDialog(const RunningEditor& editor) {
         auto& search = *reinterpret_cast<Search*>(data);
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        if (owner == search.process && IsWindowVisible(window) && windowClass(window) == L"#32770") {
+        if (owner == search.process && IsWindowVisible(window) &&
+            windowClass(window) == L"#32770") {
           search.found = window;
           return FALSE;
         }
@@ -191,6 +193,11 @@ RECT panelRect(const RunningEditor& editor, HWND tree) {
   return rect;
 }
 
+bool isOpen(HWND tree, HTREEITEM folder) {
+  return (SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(folder), TVIS_EXPANDED) &
+          TVIS_EXPANDED) != 0;
+}
+
 void printCrop(const RECT& rect) {
   std::printf("crop %ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left,
               rect.bottom - rect.top);
@@ -206,14 +213,15 @@ bool fileExists(const std::wstring& path) {
 // colours the panel takes).
 std::string editorConfig(const EditorCopy& copy, bool dark) {
   const auto scaled = [](int pixels) { return std::to_string(MulDiv(pixels, systemDpi(), 96)); };
-  std::string config =
-      R"(<?xml version="1.0" encoding="UTF-8" ?><NotepadPlus><GUIConfigs>)"
-      R"(<GUIConfig name="AppPosition" x="0" y="0" width=")" + scaled(1000) + R"(" height=")" +
-      scaled(700) + R"(" isMaximized="no" />)"
-      R"(<GUIConfig name="DockingManager" leftWidth=")" + scaled(280) +
-      R"(" rightWidth="200" topHeight="200" bottomHeight="200" />)";
+  std::string config = R"(<?xml version="1.0" encoding="UTF-8" ?><NotepadPlus><GUIConfigs>)"
+                       R"(<GUIConfig name="AppPosition" x="0" y="0" width=")" +
+                       scaled(1000) + R"(" height=")" + scaled(700) +
+                       R"(" isMaximized="no" />)"
+                       R"(<GUIConfig name="DockingManager" leftWidth=")" +
+                       scaled(280) + R"(" rightWidth="200" topHeight="200" bottomHeight="200" />)";
   if (dark) {
-    config += R"(<GUIConfig name="DarkMode" enable="yes" colorTone="0" darkThemeName="DarkModeDefault.xml" />)";
+    config += R"(<GUIConfig name="DarkMode" enable="yes" colorTone="0")"
+              R"( darkThemeName="DarkModeDefault.xml" />)";
     config += R"(<GUIConfig name="stylerTheme" path=")" +
               utf8(copy.folder() + L"\\themes\\DarkModeDefault.xml") + R"(" />)";
   }
@@ -253,25 +261,29 @@ class Scene {
     for (const std::wstring* path : {&main_, &panel_, &header_, &readme_, &todo_, &ideas_}) {
       if (path->empty()) return false;
     }
-    const bool folders = options_.scene == L"folders";
     const json src = storedFolder("src", 1,
                                   json::array({storedFile(main_, 2), storedFile(panel_, 3),
                                                storedFile(header_, 4), storedFile(header_, 5, 1)}),
-                                  json::array(), !folders);
-    const json docs = storedFolder("docs", 6, json::array({storedFile(readme_, 7)}), json::array(), true);
+                                  json::array(), true);
+    const json docs =
+        storedFolder("docs", 6, json::array({storedFile(readme_, 7)}), json::array(), true);
     const json project = storedFolder("Project", 0, json::array(), json::array({src, docs}), true);
     // A hand-edited file may give two entries one number; the report tells of it.
     const int ideasOrder = options_.scene == L"report" ? 9 : 10;
     const json notes = storedFolder(
-        "Notes", 8, json::array({storedFile(todo_, 9), storedFile(ideas_, ideasOrder)}), json::array(), true);
+        "Notes", 8, json::array({storedFile(todo_, 9), storedFile(ideas_, ideasOrder)}),
+        json::array(), true);
     const std::wstring config = copy_.folder() + L"\\plugins\\Config";
     CreateDirectoryW(config.c_str(), nullptr);
     CreateDirectoryW((config + L"\\Quorvel").c_str(), nullptr);
-    // The Settings dialog shows the family the panel uses: one this system has, so that it is named.
-    const std::string settings = options_.scene == L"settings"
-                                     ? R"({"*ConfigurationFor*": "Quorvel", "fontFamily": "DejaVu Sans"})"
-                                     : R"({"*ConfigurationFor*": "Quorvel"})";
-    const std::vector<SessionDocument> mainView{main_, panel_, header_, {readme_, L"", true}, todo_, ideas_};
+    // The Settings dialog shows the family the panel uses: one this system has, so that it is
+    // named.
+    const std::string settings =
+        options_.scene == L"settings"
+            ? R"({"*ConfigurationFor*": "Quorvel", "fontFamily": "DejaVu Sans"})"
+            : R"({"*ConfigurationFor*": "Quorvel"})";
+    const std::vector<SessionDocument> mainView{main_, panel_, header_, {readme_, L"", true},
+                                                todo_, ideas_};
     return writeFileText(copy_.storageFile(),
                          storedRoot(json::array(), json::array({project, notes})).dump(4)) &&
            writeFileText(copy_.configFile(), settings) &&
@@ -282,7 +294,8 @@ class Scene {
 
   int showScene() {
     editor_.command(showPanelCommand);
-    if (!waitFor([&] { return panelShowing(editor_); }, Milliseconds(10000))) return fail("no panel");
+    if (!waitFor([&] { return panelShowing(editor_); }, Milliseconds(10000)))
+      return fail("no panel");
     tree_ = findPanelTree(editor_);
     // A new document, and typing in panel.cpp: its entry shows it unsaved.
     editor_.command(fileNew);
@@ -315,15 +328,12 @@ class Scene {
       if (!onSrc) return fail("no folder src in the tree");
       clickAt(*onSrc);
       typeKey(VK_LEFT);
-      if (!waitFor([&] { return SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_CHILD,
-                                             reinterpret_cast<LPARAM>(src)) != 0 &&
-                                !(SendMessageW(tree_, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(src),
-                                               TVIS_EXPANDED) & TVIS_EXPANDED); },
-                   Milliseconds(5000))) {
+      if (!waitFor([&] { return !isOpen(tree_, src); }, Milliseconds(5000))) {
         return fail("src did not close");
       }
       HTREEITEM readme = findItem(editor_, tree_, L"README.md");
-      const auto onReadme = readme != nullptr ? itemLabelMiddle(editor_, tree_, readme) : std::nullopt;
+      const auto onReadme =
+          readme != nullptr ? itemLabelMiddle(editor_, tree_, readme) : std::nullopt;
       if (!onReadme) return fail("no README.md in the tree");
       clickAt(*onReadme);
       if (!waitFor([&] { return editor_.activePath() == readme_; }, Milliseconds(5000))) {
@@ -369,7 +379,8 @@ class Scene {
     mouseButton(MOUSEEVENTF_LEFTDOWN);
     const int steps = 8;
     for (int step = 1; step <= steps; ++step) {
-      pointerTo({start->x + (end.x - start->x) * step / steps, start->y + (end.y - start->y) * step / steps});
+      pointerTo({start->x + (end.x - start->x) * step / steps,
+                 start->y + (end.y - start->y) * step / steps});
     }
     pointerTo(end);
     dragging_ = true;
@@ -380,7 +391,8 @@ class Scene {
 
   int showDialog(int command) {
     editor_.postCommand(command);
-    if (!waitFor([&] { return (dialog_ = findTopDialog(editor_)) != nullptr; }, Milliseconds(10000))) {
+    if (!waitFor([&] { return (dialog_ = findTopDialog(editor_)) != nullptr; },
+                 Milliseconds(10000))) {
       return fail("the dialog did not open");
     }
     std::this_thread::sleep_for(Milliseconds(800));
@@ -390,7 +402,8 @@ class Scene {
 
   int showReport() {
     editor_.postCommand(showPanelCommand);
-    if (!waitFor([&] { return (dialog_ = findTopDialog(editor_)) != nullptr; }, Milliseconds(10000))) {
+    if (!waitFor([&] { return (dialog_ = findTopDialog(editor_)) != nullptr; },
+                 Milliseconds(10000))) {
       return fail("no corruption report");
     }
     reportOpen_ = true;
@@ -430,20 +443,24 @@ int wmain(int argc, wchar_t** argv) {
   quorvel::editor::Options options;
   for (int i = 1; i < argc; ++i) {
     const std::wstring argument = argv[i];
-    if (argument == L"--dark") options.dark = true;
-    else if (argument == L"--turkish") options.turkish = true;
-    else if (argument == L"--scene" && i + 1 < argc) options.scene = argv[++i];
+    if (argument == L"--dark")
+      options.dark = true;
+    else if (argument == L"--turkish")
+      options.turkish = true;
+    else if (argument == L"--scene" && i + 1 < argc)
+      options.scene = argv[++i];
     else if (argument == L"--done" && i + 1 < argc) {
       options.doneFile = quorvel::editor::windowsPath(quorvel::editor::utf8(argv[++i]));
     }
   }
-  static const wchar_t* const scenes[] = {L"panel", L"folders", L"menu", L"drag",
-                                          L"settings", L"about", L"report"};
+  static const wchar_t* const scenes[] = {L"panel",    L"folders", L"menu",  L"drag",
+                                          L"settings", L"about",   L"report"};
   if (std::none_of(std::begin(scenes), std::end(scenes),
                    [&](const wchar_t* scene) { return options.scene == scene; }) ||
       options.doneFile.empty()) {
-    std::fprintf(stderr, "usage: quorvel_editor_pictures --scene panel|folders|menu|drag|settings|"
-                         "about|report --done <file> [--dark] [--turkish]\n");
+    std::fprintf(stderr,
+                 "usage: quorvel_editor_pictures --scene panel|folders|menu|drag|settings|"
+                 "about|report --done <file> [--dark] [--turkish]\n");
     return 2;
   }
   quorvel::editor::Scene scene(options);
