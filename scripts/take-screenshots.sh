@@ -1,72 +1,114 @@
 #!/usr/bin/env bash
-# Takes the pictures of the README and the user guide from the stand-in editor under Xvfb and
-# Wine and writes them into docs/. Needs a windows build (scripts/build.sh). The pictures are
-# committed; run this again after a change that shows in the panel, and look at each one.
+# Takes the pictures of the README and the user guide in the real editor (../shared/notepad++, or
+# QUORVEL_EDITOR_DIR) under Xvfb and Wine and writes them into docs/. Needs a windows build
+# (scripts/build.sh). The pictures are committed; run this again after a change that shows in the
+# panel or a dialog, and look at each one.
+#
+#   scripts/take-screenshots.sh [picture.png ...]
+#
+# Without names it takes every picture; with names only those (panel-144dpi.png, say). Each
+# picture is one start of a private copy of the editor with the plugin installed:
+# build/windows/tests/editor/quorvel_editor_pictures.exe sets up the scene with real input and
+# prints the rectangle to crop to; this script photographs the screen and tells the program to
+# end. The Wine prefixes are kept in build/wine-pictures (one at 96 DPI, one at 144 DPI), so that
+# a second run starts quickly.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-shots=build/windows/tests/windows/shots/quorvel_panel_shots.exe
-[ -f "$shots" ] || { echo "no $shots: run scripts/build.sh first" >&2; exit 1; }
+program=build/windows/tests/editor/quorvel_editor_pictures.exe
+[ -f "$program" ] || { echo "no $program: run scripts/build.sh first" >&2; exit 1; }
 
-export WINEPREFIX="$root/build/wine-prefix"
+wine="${QUORVEL_WINE:-/usr/lib/wine/wine64}"
+wineserver="${QUORVEL_WINESERVER:-$(dirname "$wine")/wineserver64}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-display_pid=""
-# A display of the caller's own (DISPLAY set) is used as it is; otherwise the first free one.
-[ -n "${DISPLAY:-}" ] && display_pid=none
-[ -n "$display_pid" ] || for n in $(seq 150 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    display_pid=$!
-    export DISPLAY=":$n"
-    break
-  fi
-done
-[ -n "$display_pid" ] || { echo "no free display" >&2; exit 1; }
+prefixes="$root/build/wine-pictures"
+mkdir -p "$prefixes"
 work="$(mktemp -d)"
+display_pid=""
 cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  [ "$display_pid" = none ] || kill "$display_pid" >/dev/null 2>&1 || true
+  for prefix in "$prefixes"/dpi*; do
+    [ -d "$prefix" ] && WINEPREFIX="$prefix" "$wineserver" -k >/dev/null 2>&1 || true
+  done
+  [ -z "$display_pid" ] || kill "$display_pid" >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-sleep 1
 
-# shot <picture> <rectangle to crop: window|panel|dialog> <arguments of the shots program...>
-shot() {
-  local picture="$1" what="$2"
-  shift 2
-  scripts/wine-run.sh "$shots" --seconds 12 "$@" >"$work/out" 2>"$work/err" &
-  local program=$!
-  local rect=""
-  for _ in $(seq 1 100); do
-    rect="$(grep "^$what " "$work/out" | tail -1 | cut -d' ' -f2- | tr -d '\r' || true)"
-    [ -n "$rect" ] && break
-    sleep 0.2
-  done
-  if [ -z "$rect" ]; then
-    echo "$picture: the program never showed its $what" >&2
-    cat "$work/err" >&2
-    kill "$program" 2>/dev/null || true
-    return 1
+# A display of the caller's own (DISPLAY set) is used as it is; otherwise one of our own.
+if [ -z "${DISPLAY:-}" ]; then
+  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  display_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || { echo "take-screenshots: the display did not start" >&2; exit 1; }
+  export DISPLAY=":$(cat "$work/display")"
+fi
+
+# The prefix of a display scale: made once, its LogPixels set as the Display settings set it.
+prefix_for() {
+  local dpi="$1" prefix="$prefixes/dpi$1"
+  if [ ! -f "$prefix/.made" ]; then
+    rm -rf "$prefix"
+    WINEPREFIX="$prefix" "$wine" wineboot --init >/dev/null 2>&1
+    WINEPREFIX="$prefix" "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+      /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    WINEPREFIX="$prefix" "$wineserver" -w
+    touch "$prefix/.made"
   fi
-  sleep 2  # let the window paint
-  read -r x y width height <<<"$rect"
-  # The sample tree fills the top of a tall panel; the empty rest says nothing.
-  [ "$what" = panel ] && [ "$height" -gt 280 ] && height=280
-  import -window root "$work/screen.png"
-  convert "$work/screen.png" -crop "${width}x${height}+${x}+${y}" +repage -strip "docs/$picture"
-  wait "$program" || true
-  echo "docs/$picture: $what ${width}x${height}"
+  echo "$prefix"
 }
 
-shot panel-light.png panel
-shot panel-dark.png panel --dark
-shot panel-folders.png panel --scene folders
-shot corruption-report.png dialog --scene report
-shot corruption-report-turkish.png dialog --scene report --turkish
-shot panel-menu.png window --menu file
-shot panel-drag.png panel --drag
-shot settings-light.png dialog --scene settings
-shot settings-dark.png dialog --scene settings --dark
-shot about-light.png dialog --scene about
-shot about-dark.png dialog --scene about --dark
+wanted=("$@")
+taken=0
+# shot <picture> <dpi> <arguments of the pictures program...>
+shot() {
+  local picture="$1" dpi="$2"
+  shift 2
+  if [ "${#wanted[@]}" -gt 0 ] && [[ " ${wanted[*]} " != *" $picture "* ]]; then return 0; fi
+  local prefix
+  prefix="$(prefix_for "$dpi")"
+  rm -f "$work/done" "$work/out"
+  WINEPREFIX="$prefix" "$wine" "$program" --done "$work/done" "$@" >"$work/out" 2>"$work/err" &
+  local pid=$! crop=""
+  for _ in $(seq 1 600); do
+    crop="$(grep '^crop ' "$work/out" | tail -1 | cut -d' ' -f2- | tr -d '\r' || true)"
+    [ -n "$crop" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  if [ -z "$crop" ]; then
+    echo "$picture: the scene did not come up" >&2
+    cat "$work/err" >&2
+    touch "$work/done"
+    wait "$pid" || true
+    return 1
+  fi
+  sleep 1  # let every window finish painting
+  local x y width height
+  read -r x y width height <<<"$crop"
+  import -window root "$work/screen.png"
+  touch "$work/done"
+  convert "$work/screen.png" -crop "${width}x${height}+${x}+${y}" +repage -strip \
+    -define png:compression-level=9 "docs/$picture"
+  if ! wait "$pid"; then
+    echo "$picture: the editor did not end properly" >&2
+    cat "$work/err" >&2
+    return 1
+  fi
+  taken=$((taken + 1))
+  echo "docs/$picture: ${width}x${height} at $dpi DPI"
+}
+
+shot panel-light.png 96 --scene panel
+shot panel-dark.png 96 --scene panel --dark
+shot panel-folders.png 96 --scene folders
+shot panel-menu.png 96 --scene menu
+shot panel-drag.png 96 --scene drag
+shot settings-light.png 96 --scene settings
+shot settings-dark.png 96 --scene settings --dark
+shot about-light.png 96 --scene about
+shot about-dark.png 96 --scene about --dark
+shot corruption-report.png 96 --scene report
+shot corruption-report-turkish.png 96 --scene report --turkish
+shot panel-144dpi.png 144 --scene panel
+
+[ "$taken" -gt 0 ] || { echo "take-screenshots: no picture of that name" >&2; exit 1; }

@@ -1,6 +1,6 @@
 // panel_shots.exe: the stand-in editor with the panel showing a nested tree of edited, read-only
-// and second-view entries, to look at the panel by eye and take the screenshots of the docs
-// (scripts/take-screenshots.sh).
+// and second-view entries, to look at the panel by eye in the stand-in (the docs' pictures come
+// from the real editor: scripts/take-screenshots.sh).
 //
 //   panel_shots.exe [--dark] [--turkish] [--seconds N] [--scene panel|folders|report]
 //                   [--rename] [--menu file|folder|panel] [--drag]
