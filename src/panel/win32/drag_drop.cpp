@@ -127,7 +127,7 @@ void checkAndSaveTree(const Coffer& before, std::int32_t from, std::int32_t to, 
 }
 
 void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t from,
-             std::int32_t to, bool save, bool userEdit) {
+             std::int32_t to, bool save, bool userEdit, std::int32_t subject) {
   (void)panel;
   HWND tree = treePanel.tree;
   const RollbackCopy copy(vData.rootCoffer);
@@ -136,9 +136,11 @@ void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t fro
     // Also while the model renumbers, which gives every item between the two places new data.
     const RedrawPause pause(tree);
     TreeShape shape = userEdit ? captureShape(vData.rootCoffer) : TreeShape{};
+    const StepSubject moved =
+        userEdit ? subjectOf(findNodeByOrder(vData.rootCoffer, subject >= 0 ? subject : from)) : StepSubject{};
     try {
       const MovePlan plan = move();
-      if (plan.moved && userEdit) treeHistory().record(std::move(shape));
+      if (plan.moved && userEdit) treeHistory().record(std::move(shape), moved);
       applyPlan(tree, plan);
     } catch (const std::exception&) {
       // Nothing of a half-done move stays: the model, the items and the stored file agree on
@@ -200,12 +202,14 @@ void moveSelectionAmongSiblings(HWND panel, bool down) {
   if (tree == nullptr || dragState.isDragging) return;
   const HTREEITEM selected = nextItem(tree, TVGN_CARET, nullptr);
   if (selected == nullptr) return;
-  const SiblingMove step = siblingMove(vData.rootCoffer, itemOrder(selected), down);
+  const std::int32_t order = itemOrder(selected);
+  const SiblingMove step = siblingMove(vData.rootCoffer, order, down);
   if (!step.possible) return;
   std::function<MovePlan()> move = [&step] {
     return step.folder ? moveFolderTo(step.from, step.to) : moveFileTo(step.from, step.to);
   };
-  runMove(panel, move, step.from, step.to, true);
+  // Alt+Down moves the next sibling in front of the selected entry; the user moved the latter.
+  runMove(panel, move, step.from, step.to, true, true, order);
 }
 
 }  // namespace quorvel

@@ -87,7 +87,7 @@ void wrapItemInFolder(HWND tree, HTREEITEM item) {
     throw;  // the panel's guard shows it to the user
   }
   if (!wrapped) return;
-  treeHistory().record(std::move(shape));
+  treeHistory().record(std::move(shape), subjectOf(wrapped->folder));
   if (fileItem != nullptr) SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(fileItem));
   std::int32_t counter = order;
   insertFolderItems(*wrapped->folder, tree, itemOfHolder(*wrapped->holder), &counter,
@@ -105,9 +105,10 @@ void unwrapItemFolder(HWND tree, HTREEITEM item) {
   const RedrawPause pause(tree);
   QuietItems quiet;
   TreeShape shape = captureShape(vData.rootCoffer);
+  const StepSubject subject = subjectOf(folder);  // the folder is gone after the unwrap
   std::optional<UnwrappedFolder> unwrapped = unwrapFolder(order);
   if (!unwrapped) return;
-  treeHistory().record(std::move(shape));
+  treeHistory().record(std::move(shape), subject);
   // The folder's item takes the items of its whole subtree with it.
   if (folderItem != nullptr) {
     SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(folderItem));
