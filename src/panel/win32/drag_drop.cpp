@@ -105,6 +105,7 @@ void endDragVisuals(HWND panel) {
   dragState.dragImage = nullptr;
   dragState.hoverFolder = nullptr;
   SendMessageW(tree, TVM_SELECTITEM, TVGN_DROPHILITE, 0);
+  InvalidateRect(tree, nullptr, FALSE);  // the selected row shows as selected again
 }
 
 }  // namespace
