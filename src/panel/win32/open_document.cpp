@@ -58,7 +58,7 @@ void openFileItem(HTREEITEM item, KeyboardAfter keyboard) {
   refreshFileItem(buffer, file->view);
 }
 
-void stepDocument(bool backward) {
+void stepDocument(bool backward, KeyboardAfter keyboard) {
   const auto buffer = static_cast<std::uintptr_t>(sendToHost(npp::NPPM_GETCURRENTBUFFERID));
   const VFile* current = findFileByBufferIdAndView(vData.rootCoffer, buffer, currentView);
   if (current == nullptr) return;
@@ -70,7 +70,7 @@ void stepDocument(bool backward) {
     const std::int32_t target = backward ? cur - 1 : cur + 1;
     VBase* node = findNodeByOrder(vData.rootCoffer, target);
     if (auto* file = dynamic_cast<VFile*>(node)) {
-      openFileItem(toItem(file->treeItem), KeyboardAfter::editor);
+      openFileItem(toItem(file->treeItem), keyboard);
       return;
     }
     if (node != nullptr) {

@@ -17,6 +17,8 @@ void openFileItem(HTREEITEM item, KeyboardAfter keyboard);
 
 // Activates the next (backward false) or previous document in tree order, stepping over folders
 // and wrapping around at both ends. Does nothing when the current document is not in the tree.
-void stepDocument(bool backward);
+// The keyboard goes to the editor (the command came from there) or stays in the tree (its key
+// was typed in the tree).
+void stepDocument(bool backward, KeyboardAfter keyboard = KeyboardAfter::editor);
 
 }  // namespace quorvel

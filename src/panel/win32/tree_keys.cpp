@@ -7,6 +7,7 @@
 #include "panel/win32/open_document.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/tree_items.h"
+#include "settings/config.h"
 
 namespace quorvel {
 namespace {
@@ -38,6 +39,14 @@ void onEnter(HWND tree) {
 }
 
 }  // namespace
+
+bool onTreeTabKey(UINT message, WPARAM wParam, LRESULT& result) {
+  if (message != WM_KEYDOWN || !shortcutOverride || (wParam != VK_NEXT && wParam != VK_PRIOR)) return false;
+  if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  stepDocument(wParam == VK_PRIOR, KeyboardAfter::tree);
+  result = 0;
+  return true;
+}
 
 bool onTreeEnterKey(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {

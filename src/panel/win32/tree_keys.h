@@ -11,4 +11,9 @@ namespace quorvel {
 // the window procedure's answer.
 bool onTreeEnterKey(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+// Ctrl+PageDown and Ctrl+PageUp while the tab-navigation override is on: the editor's message
+// loop hands every key of the tree to the dialog manager, so its accelerators never see them;
+// the tree walks the documents itself, as the editor's commands do, and keeps the keyboard.
+bool onTreeTabKey(UINT message, WPARAM wParam, LRESULT& result);
+
 }  // namespace quorvel
