@@ -20,6 +20,7 @@
 #include "panel/win32/panel.h"
 #include "panel/win32/drag_handlers.h"
 #include "panel/win32/drag_state.h"
+#include "panel/win32/entry_tips.h"
 #include "panel/win32/panel_font.h"
 #include "panel/win32/panel_menus.h"
 #include "panel/win32/panel_messages.h"
@@ -182,6 +183,9 @@ INT_PTR onNotify(HWND panel, LPARAM lParam) {
       return answer(panel, onTreeKeyDown(tree, reinterpret_cast<NMTVKEYDOWN*>(lParam)->wVKey));
     case NM_CUSTOMDRAW:
       return answer(panel, onCustomDraw(tree, *reinterpret_cast<NMTVCUSTOMDRAW*>(lParam)));
+    case TVN_GETINFOTIPW:
+      onGetEntryTip(tree, *reinterpret_cast<NMTVGETINFOTIPW*>(lParam));
+      return TRUE;
     default: return FALSE;
   }
 }
