@@ -246,6 +246,7 @@ LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM
   if (onTreeDragKey(tree, message, wParam, lParam, keyResult)) return keyResult;
   if (onTreeEnterKey(tree, message, wParam, lParam, keyResult)) return keyResult;
   if (onTreeTabKey(message, wParam, keyResult)) return keyResult;
+  if (onTreeMenuKey(tree, message, wParam, keyResult)) return keyResult;
   switch (message) {
     case WM_MOUSEMOVE:
       onTreeMouseMove(tree, lParam);

@@ -48,6 +48,17 @@ bool onTreeTabKey(UINT message, WPARAM wParam, LRESULT& result) {
   return true;
 }
 
+bool onTreeMenuKey(HWND tree, UINT message, WPARAM wParam, LRESULT& result) {
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  const bool menuKey = message == WM_KEYUP && wParam == VK_APPS;
+  const bool shiftF10 = (message == WM_SYSKEYDOWN || message == WM_KEYDOWN) && wParam == VK_F10 &&
+                        GetKeyState(VK_SHIFT) < 0 && !control && GetKeyState(VK_MENU) >= 0;
+  if (!menuKey && !shiftF10) return false;
+  SendMessageW(GetParent(tree), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree), MAKELPARAM(-1, -1));
+  result = 0;
+  return true;
+}
+
 bool onTreeEnterKey(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
     case WM_GETDLGCODE:
