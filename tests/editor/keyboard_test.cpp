@@ -252,6 +252,12 @@ TEST_F(TreeKeyboard, TheMenuKeyAndShiftF10OpenTheSelectedEntrysMenuAtItsRow) {
           return open == nullptr;
         },
         Milliseconds(3000)));
+    // One menu for one press: none comes after the first has closed.
+    std::this_thread::sleep_for(Milliseconds(700));
+    HWND again = nullptr;
+    EnumThreadWindows(editor().threadId(), &findMenuWindow, reinterpret_cast<LPARAM>(&again));
+    EXPECT_EQ(again, nullptr) << "a second menu opened";
+    if (again != nullptr) typeKey(VK_ESCAPE);
     EXPECT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(3000)));
   }
   expectNothingEdited("around the menus");
