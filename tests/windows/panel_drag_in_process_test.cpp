@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "diagnostics/report.h"
+#include "host/log.h"
 #include "host/win32/host_context.h"
-#include "host/win32/plugin.h"
+#include "host/win32/shell/plugin.h"
 #include "model/tree.h"
+#include "model/tree_history.h"
 #include "panel/win32/drag_state.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/panel_save.h"
@@ -169,6 +171,28 @@ TEST_F(InProcessDragTest, TheLineIsDrawnAndErasedAtItsRectanglesAndFollowsThePoi
   EXPECT_EQ(dragState.dragImage, nullptr);
 }
 
+// A cancelled mode while the line shows erases it and says so in the plugin's own debugger
+// output, where a test (or a user's capture of it) can read it, as every other line of ours.
+TEST_F(InProcessDragTest, ACancelledModeErasesTheLineAndWritesItsLineThroughTheLog) {
+  std::string output;
+  setDebugOutputSink([&output](const std::string& text) { output += text; });
+  showOwnPanel();
+  ASSERT_TRUE(standin::pressAndStartDrag(tree, item(L"a.txt")));
+  standin::moveOnto(tree, item(L"c.txt"), Spot::top);
+  ASSERT_TRUE(dragState.line.visible);
+  const RECT above = barFor(L"c.txt", LineEdge::above);
+  paints.clear();
+
+  SendMessageW(GetParent(tree), WM_CANCELMODE, 0, 0);
+  EXPECT_FALSE(dragState.line.visible);
+  const std::vector<std::string> painted = takePaints();
+  ASSERT_FALSE(painted.empty());
+  EXPECT_EQ(painted.front(), describe(LinePaint::erase, eraseOf(above, true)));
+  EXPECT_NE(output.find("WM_CANCELMODE\n"), std::string::npos) << output;
+  standin::release(tree);
+  setDebugOutputSink({});
+}
+
 TEST_F(InProcessDragTest, ADropThatBreaksTheTreeIsReportedWithBothTreesThenRepaired) {
   showOwnPanel();
   // A number went missing behind the panel's back: f.txt's 8 became 9.
@@ -261,6 +285,7 @@ TEST_F(InProcessDragTest, AMoveThatFailsHalfWayLeavesModelItemsAndStorageAsBefor
   // nowhere to go.
   findFolderByOrder(vData.rootCoffer, 5)->treeItem = nullptr;
   dialogs().answerMessageBox(IDOK);
+  treeHistory().clear();
 
   ASSERT_TRUE(standin::dragAndDrop(tree, item(L"a.txt"), item(L"Two"), Spot::middle));
 
@@ -272,6 +297,7 @@ TEST_F(InProcessDragTest, AMoveThatFailsHalfWayLeavesModelItemsAndStorageAsBefor
   for (VFile* file : allFiles(vData.rootCoffer)) {
     EXPECT_EQ(itemOrder(toItem(file->treeItem)), file->order) << file->name;
   }
+  EXPECT_FALSE(treeHistory().canUndo()) << "a move that was given back leaves nothing to undo";
   EXPECT_FALSE(dragState.isDragging);
   EXPECT_NE(GetCapture(), panelWindow());
 }

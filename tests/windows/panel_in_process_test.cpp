@@ -10,11 +10,12 @@
 
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
-#include "host/win32/plugin.h"
+#include "host/win32/shell/plugin.h"
 #include "model/folder_commands.h"
 #include "model/tree.h"
 #include "panel/win32/open_document.h"
 #include "panel/win32/panel.h"
+#include "panel/win32/panel_proc.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
 #include "panel_test_support.h"

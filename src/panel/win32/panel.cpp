@@ -11,17 +11,20 @@
 #include "diagnostics/win32/corruption_dialog.h"
 #include "host/log.h"
 #include "host/platform.h"
-#include "host/win32/commands.h"
+#include "host/win32/command_ids.h"
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
-#include "host/win32/plugin_menu.h"
+#include "host/win32/menu_requests.h"
+#include "panel/win32/own_tree_change.h"
 #include "panel/win32/panel_font.h"
 #include "host/win32/text.h"
 #include "lang/win32/languages_win.h"
 #include "model/integrity.h"
 #include "model/tree_history.h"
 #include "panel/win32/drag_state.h"
+#include "panel/win32/panel_proc.h"
 #include "panel/win32/panel_state.h"
+#include "panel/win32/tree_edit.h"
 #include "panel/win32/tree_items.h"
 #include "resources/resource_ids.h"
 #include "settings/config.h"
@@ -193,7 +196,7 @@ void createPanel() {
   registerDockingPanel();
   // The docking manager shows a panel it registers (also while the editor's window is still
   // hidden at its start, when the panel's window cannot tell yet).
-  checkPanelEntry(true);
+  requestPanelEntryCheck(true);
   debugLog("Tree Panel Created");
 }
 
@@ -202,14 +205,12 @@ void createPanel() {
 void rebuildTreeItems(bool dark) {
   HWND tree = treePanel.tree;
   if (tree == nullptr) return;
-  const bool ready = vData.pluginReady;
-  vData.pluginReady = false;
+  const OwnTreeChange own;
   SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
   treePanel.hotItem = nullptr;
   for (VFile* file : allFiles(vData.rootCoffer)) file->treeItem = nullptr;
   for (Coffer* folder : allFolders(vData.rootCoffer)) folder->treeItem = nullptr;
   populateTree(dark);
-  vData.pluginReady = ready;
 }
 
 void TreeViewOrders::setItemOrder(TreeItem item, std::int32_t order) {
@@ -253,7 +254,7 @@ void togglePanel() {
     sendToHost(visible ? npp::NPPM_DMMHIDE : npp::NPPM_DMMSHOW, 0, panel);
     debugLog(visible ? "Tree Panel Hide" : "Tree Panel Show");
     tabSelectedSetting().set(!visible);
-    checkPanelEntry(!visible);
+    requestPanelEntryCheck(!visible);
   }
   if (treePanel.window != nullptr) {
     treePanel.tree = GetDlgItem(treePanel.window, IDC_TREE_VIEW);

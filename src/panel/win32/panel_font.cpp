@@ -8,11 +8,9 @@
 #include <string>
 
 #include "host/log.h"
-#include "host/win32/commands.h"
 #include "host/win32/host_context.h"
-#include "host/win32/plugin_menu.h"
+#include "host/win32/menu_requests.h"
 #include "host/win32/text.h"
-#include "lang/win32/command_labels.h"
 #include "panel/font_rules.h"
 #include "panel/win32/panel.h"
 #include "settings/config.h"
@@ -64,11 +62,6 @@ int textHeight(HWND tree, HFONT font) {
   return metrics.tmHeight;
 }
 
-void relabelFontEntries(int size) {
-  relabelPluginEntry(increaseFontCommand, fontEntryLabel(true, size));
-  relabelPluginEntry(decreaseFontCommand, fontEntryLabel(false, size));
-}
-
 }  // namespace
 
 void applyPanelFont() {
@@ -88,7 +81,7 @@ void applyPanelFont() {
   SendMessageW(tree, WM_SETFONT, reinterpret_cast<WPARAM>(created), TRUE);
   panelFont.reset(created);
   SendMessageW(tree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(itemHeightFor(textHeight(tree, created))), 0);
-  relabelFontEntries(size);
+  requestFontEntriesRelabel(size);
 }
 
 void increaseFont() {

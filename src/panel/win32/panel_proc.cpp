@@ -1,5 +1,7 @@
 // The panel's dialog procedure and the tree view's subclass: sizing, selection, expansion, the
 // hot item and the painting of the rows.
+#include "panel/win32/panel_proc.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -13,10 +15,12 @@
 #include "host/log.h"
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
-#include "host/win32/plugin_menu.h"
+#include "host/win32/menu_requests.h"
+#include "panel/win32/drag_keys.h"
 #include "panel/win32/folder_commands.h"
 #include "panel/win32/keyboard_focus.h"
 #include "panel/win32/open_document.h"
+#include "panel/win32/own_tree_change.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/drag_handlers.h"
 #include "panel/win32/drag_state.h"
@@ -88,7 +92,7 @@ INT_PTR onSize() {
 }
 
 INT_PTR onSelectionChanged(const NMTREEVIEWW& change) {
-  if (!vData.pluginReady) return TRUE;
+  if (!vData.pluginReady || OwnTreeChange::underWay()) return TRUE;
   if (syncSelecting) {
     syncSelecting = false;
     return TRUE;
@@ -103,7 +107,7 @@ INT_PTR onSelectionChanged(const NMTREEVIEWW& change) {
 }
 
 INT_PTR onItemExpanded(HWND tree, const NMTREEVIEWW& change) {
-  if (!vData.pluginReady) return TRUE;
+  if (!vData.pluginReady || OwnTreeChange::underWay()) return TRUE;
   TVITEMW item{};
   item.mask = TVIF_PARAM;
   item.hItem = change.itemNew.hItem;
@@ -165,7 +169,7 @@ INT_PTR answer(HWND panel, LRESULT result) {
 // so the answer is written explicitly.
 INT_PTR onDockingClose(HWND panel) {
   tabSelectedSetting().set(false);
-  checkPanelEntry(false);
+  requestPanelEntryCheck(false);
   return answer(panel, 0);
 }
 

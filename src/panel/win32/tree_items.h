@@ -13,6 +13,7 @@
 
 #include "model/tree.h"
 #include "panel/row_look.h"
+#include "sync/documents.h"
 
 namespace quorvel {
 
@@ -103,5 +104,11 @@ bool isFolderImage(int image);
 // The tree view's handle as the model sees it, and back.
 inline TreeItem toTreeItem(HTREEITEM item) { return static_cast<TreeItem>(item); }
 inline HTREEITEM toItem(TreeItem item) { return static_cast<HTREEITEM>(item); }
+
+// The tree view as document synchronisation sees it: the items it creates, renders, selects and
+// deletes. Before the panel exists there is none and nothing is shown.
+DocumentItems& panelItems();
+// Re-renders the item of the buffer's entry in view: text, icon and second-view mark.
+void refreshFileItem(std::uintptr_t buffer, int view);
 
 }  // namespace quorvel
