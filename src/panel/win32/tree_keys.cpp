@@ -44,7 +44,7 @@ void onEnter(HWND tree) {
 bool onTreeTabKey(UINT message, WPARAM wParam, LRESULT& result) {
   if (message != WM_KEYDOWN || !shortcutOverride || (wParam != VK_NEXT && wParam != VK_PRIOR)) return false;
   if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return false;
-  stepDocument(wParam == VK_PRIOR, KeyboardAfter::tree);
+  stepDocumentFromTree(wParam == VK_PRIOR);
   result = 0;
   return true;
 }
