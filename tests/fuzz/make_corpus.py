@@ -213,10 +213,19 @@ workspace_share = ('\\\\server\\share\\team.workspace\n----\n<NotepadPlus><Proje
                    '<File name="dir\\a.txt"/><File name="\\\\server\\other\\b.txt"/>'
                    '<File name="\\root.txt"/><File name="x:stream"/></Project></NotepadPlus>')
 workspace_root = 'C:\\all.workspace\n----\n<NotepadPlus><Project name=""><Folder name=""/><File name="a"/></Project></NotepadPlus>'
+# The import's cases: a document named twice, folders nested on the way to the last one, an empty
+# project.
+workspace_import = ('C:\\work\\team.xml\n----\n<NotepadPlus><Project name="P"><File name="a.txt"/>'
+                    '<Folder name="F"><Folder name="G"><File name="a.txt"/><File name="g\\b.txt"/></Folder></Folder>'
+                    '</Project><Project name="Empty"/><Project name="Q"><File name="D:\\c.txt"/></Project></NotepadPlus>')
 workspace_faults = '<NotepadPlus><Project name="A"><Folder><File name=""/></Folder></Project></NotepadPlus>'
 
 def joined(*parts):
     return "\n----\n".join(parts)
+
+# The drop target's tree, its drop and its dropped paths, in three parts.
+drop_tree = "\x00\x01\x81\x02\x80\x05\x01\xa0\x00\xc3\x02\x83\x1f"
+drop_paths = "fC:\\a.txt\nfC:\\B.txt\nfc:\\A.TXT\nf\u00c3\u0087I\u00c3\u0087EK.txt\n"
 
 corpus = {
     "storage": {"example": example_tree, "empty": empty_tree, "broken": broken_tree,
@@ -242,11 +251,17 @@ corpus = {
                "not_json": "{\"places\": [", "other_file": places},
     "name_order": {"names": names, "digit_runs": digit_runs},
     "workspace": {"editor": workspace, "names": workspace_names, "share": workspace_share,
-                  "drive_root": workspace_root, "name_missing": workspace_faults,
+                  "drive_root": workspace_root, "name_missing": workspace_faults, "import": workspace_import,
                   "session": session},
+    "file_drop": {
+        "onto_folder": joined(drop_tree, "\x01\x00\x00\x01\x02", drop_paths),
+        "above": joined(drop_tree, "\x02\x01\x03\x00", "fC:\\a.txt\ndC:\\Docs\n"),
+        "below": joined(drop_tree, "\x00\x02\x01\x01\x04", "xC:\\gone.txt\nfC:\\b.txt\n"),
+        "on_a_document": joined(drop_tree, "\x03\x00\x00\x01", ""),
+    },
 }
 
-byte_targets = {"integrity", "tree_edits"}
+byte_targets = {"integrity", "tree_edits", "file_drop"}
 
 for target, seeds in corpus.items():
     folder = here / "corpus" / target

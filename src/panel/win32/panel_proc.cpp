@@ -17,6 +17,7 @@
 #include "host/win32/host_context.h"
 #include "host/win32/menu_requests.h"
 #include "panel/win32/drag_keys.h"
+#include "panel/win32/file_drop_win.h"
 #include "panel/win32/folder_commands.h"
 #include "panel/win32/keyboard_focus.h"
 #include "panel/win32/open_document.h"
@@ -74,6 +75,7 @@ INT_PTR onInitDialog(HWND panel) {
   treePanel.tree = tree;
   treeProcBehind = putGuardedProcInFront<treeSubclassProc, treeOwnProc>(tree);
   SetWindowTheme(tree, L"", L"");
+  acceptDroppedFiles(tree);
   buildMenus(panel);
   treePanel.images.reset(createItemImages(tree));
   SendMessageW(tree, TVM_SETITEMHEIGHT, itemHeight, 0);
@@ -261,6 +263,9 @@ LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM
         treePanel.hotItem = nullptr;
       }
       break;
+    case WM_DROPFILES:
+      onTreeDropFiles(tree, reinterpret_cast<HDROP>(wParam));
+      return 0;
     case TVM_DELETEITEM:
       // The handle may be handed out again to a new item, which must not come up hot.
       treePanel.hotItem = nullptr;

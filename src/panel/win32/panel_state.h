@@ -11,7 +11,7 @@
 
 #include "host/win32/npp_interface.h"
 #include "model/tree.h"
-#include "panel/win32/panel.h"
+#include "panel/row_look.h"
 
 namespace quorvel {
 
