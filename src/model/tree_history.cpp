@@ -172,33 +172,67 @@ void applyShape(Coffer& root, const TreeShape& shape) {
   sortTree(root);
 }
 
-void TreeHistory::record(TreeShape before) {
-  undo_.push_back(std::move(before));
+StepSubject subjectOf(const VBase* node) {
+  StepSubject subject;
+  if (node == nullptr) return subject;
+  subject.key = node->key;
+  subject.known = true;
+  if (const auto* file = dynamic_cast<const VFile*>(node)) {
+    subject.view = file->view;
+  } else {
+    subject.folder = true;
+  }
+  return subject;
+}
+
+const VBase* findSubject(const Coffer& root, const StepSubject& subject) {
+  if (!subject.known) return nullptr;
+  if (subject.folder) {
+    for (const Coffer& sub : root.folderList) {
+      if (sub.key == subject.key) return &sub;
+    }
+  } else {
+    for (const VFile& file : root.fileList) {
+      if (file.key == subject.key && file.view == subject.view) return &file;
+    }
+  }
+  for (const Coffer& sub : root.folderList) {
+    if (const VBase* found = findSubject(sub, subject)) return found;
+  }
+  return nullptr;
+}
+
+void TreeHistory::record(TreeShape before, StepSubject subject) {
+  undo_.push_back({std::move(before), subject});
   while (undo_.size() > capacity) undo_.pop_front();
   redo_.clear();
 }
 
 bool TreeHistory::undo(Coffer& root, const ShapeApplier& apply) {
   if (undo_.empty()) return false;
-  TreeShape target = std::move(undo_.back());
+  Step target = std::move(undo_.back());
   undo_.pop_back();
-  redo_.push_back(captureShape(root));
-  apply(root, target);
+  // The way back acts on the same node as the way there.
+  redo_.push_back({captureShape(root), target.subject});
+  lastSubject_ = target.subject;
+  apply(root, target.shape);
   return true;
 }
 
 bool TreeHistory::redo(Coffer& root, const ShapeApplier& apply) {
   if (redo_.empty()) return false;
-  TreeShape target = std::move(redo_.back());
+  Step target = std::move(redo_.back());
   redo_.pop_back();
-  undo_.push_back(captureShape(root));
-  apply(root, target);
+  undo_.push_back({captureShape(root), target.subject});
+  lastSubject_ = target.subject;
+  apply(root, target.shape);
   return true;
 }
 
 void TreeHistory::clear() {
   undo_.clear();
   redo_.clear();
+  lastSubject_ = {};
 }
 
 TreeHistory& treeHistory() {

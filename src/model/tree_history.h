@@ -34,6 +34,19 @@ struct TreeShape {
 
 TreeShape captureShape(const Coffer& root);
 
+// The node a step acted on (the moved node, the wrapped, renamed or sorted folder), known by its
+// key and, for a document, its view: the selection goes back to it after an undo or a redo.
+struct StepSubject {
+  std::uint64_t key = 0;
+  std::int32_t view = 0;
+  bool folder = false;
+  bool known = false;
+};
+
+StepSubject subjectOf(const VBase* node);
+// The subject's node in root now; null when the step took it away (or it was closed).
+const VBase* findSubject(const Coffer& root, const StepSubject& subject);
+
 // Gives root the shape's structure for the nodes it holds now; orders 0..N-1 in pre-order and
 // every list sorted. The tree items are left to the caller (the nodes keep their old handles).
 void applyShape(Coffer& root, const TreeShape& shape);
@@ -46,7 +59,7 @@ class TreeHistory {
   static constexpr std::size_t capacity = 100;
 
   // The tree as it was before an edit; a new edit forgets what could be redone.
-  void record(TreeShape before);
+  void record(TreeShape before, StepSubject subject = {});
   bool canUndo() const { return !undo_.empty(); }
   bool canRedo() const { return !redo_.empty(); }
   // Steps back (or forward again) on root; false when there is nothing to step to.
@@ -54,10 +67,18 @@ class TreeHistory {
   bool redo(Coffer& root, const ShapeApplier& apply = applyShape);
   void clear();
   std::size_t undoSteps() const { return undo_.size(); }
+  // What the last undo or redo acted on.
+  const StepSubject& lastSubject() const { return lastSubject_; }
 
  private:
-  std::deque<TreeShape> undo_;
-  std::vector<TreeShape> redo_;
+  struct Step {
+    TreeShape shape;
+    StepSubject subject;
+  };
+
+  std::deque<Step> undo_;
+  std::vector<Step> redo_;
+  StepSubject lastSubject_;
 };
 
 // The panel's one history, in memory only.

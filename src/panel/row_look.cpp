@@ -46,4 +46,10 @@ std::u16string cutItemLabel(std::u16string label) {
   return label;
 }
 
+std::string entryTipText(bool folder, const std::string& name, const std::string& path,
+                         bool labelShownWhole) {
+  if (!folder) return path.empty() ? name : path;
+  return labelShownWhole ? std::string() : name;
+}
+
 }  // namespace quorvel

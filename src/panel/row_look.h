@@ -48,4 +48,10 @@ inline constexpr std::size_t itemLabelLimit = 255;
 // an ellipsis so the user can see that the name goes on. The cut never splits a surrogate pair.
 std::u16string cutItemLabel(std::u16string label);
 
+// The tooltip of an entry: a document's full path (its name when it has none yet); a folder's
+// whole name when its label does not show all of it (cut to the limit, or by the panel's
+// width); else none, as the empty text.
+std::string entryTipText(bool folder, const std::string& name, const std::string& path,
+                         bool labelShownWhole);
+
 }  // namespace quorvel

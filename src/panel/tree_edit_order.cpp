@@ -45,18 +45,20 @@ void checkAndSaveTree(TreeEditView& view, const Coffer& before, std::int32_t fro
 }
 
 void runTreeEdit(TreeEditView& view, const std::function<MovePlan()>& move, std::int32_t from,
-                 std::int32_t to, bool save, bool userEdit) {
+                 std::int32_t to, bool save, bool userEdit, std::int32_t subject) {
   const RollbackCopy copy(vData.rootCoffer);
   Coffer& before = copy.tree();
   if (move) {
     // Also while the model renumbers, which gives every item between the two places new data.
     const HeldRedraw held(view);
     TreeShape shape = userEdit ? captureShape(vData.rootCoffer) : TreeShape{};
+    const StepSubject moved =
+        userEdit ? subjectOf(findNodeByOrder(vData.rootCoffer, subject >= 0 ? subject : from)) : StepSubject{};
     try {
       const MovePlan plan = move();
       view.applyPlan(plan);
       // Only a change that happened is a step to undo: one given back below leaves none.
-      if (plan.moved && userEdit) treeHistory().record(std::move(shape));
+      if (plan.moved && userEdit) treeHistory().record(std::move(shape), moved);
     } catch (const std::exception&) {
       // Nothing of a half-done move stays: the model, the items and the stored file agree on
       // the tree as it was, and the user is told what went wrong.

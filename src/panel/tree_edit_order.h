@@ -31,9 +31,10 @@ class TreeEditView {
 // Runs move (none: only the check and the save) on vData's tree and brings the view along. A
 // move that throws leaves the tree as it was, with every item built again, and the error goes
 // on to the caller. from/to go to the report; a userEdit that moved something becomes a step of
-// the undo history; save writes the storage file at the end.
+// the undo history, acting on the node with order subject (from when -1), which an undo or a
+// redo selects again; save writes the storage file at the end.
 void runTreeEdit(TreeEditView& view, const std::function<MovePlan()>& move, std::int32_t from,
-                 std::int32_t to, bool save, bool userEdit);
+                 std::int32_t to, bool save, bool userEdit, std::int32_t subject = -1);
 
 // After any restructuring of the model: the lists sorted, the check, the report of a broken
 // tree (before is the tree as the user had it) and its repair, then the save when asked.

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <utility>
 #include <thread>
 
 #include "real_input.h"
@@ -202,6 +203,96 @@ TEST_F(TreeKeyboard, F2RightAfterWrapInFolderFromTheRightClickMenuRenamesTheNewF
   EXPECT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(3000)))
       << "after the rename dialog the keyboard is in a " << utf8(windowClass(editorFocus(editor())));
   expectNothingEdited("around the menu and the dialog");
+  closeEditor();
+}
+
+// The Menu key and Shift+F10 typed with the keyboard in the tree open the selected entry's own
+// menu just below its label, wherever the pointer is. (Wine makes no WM_CONTEXTMENU of the
+// Menu key: the tree makes it itself.)
+TEST_F(TreeKeyboard, TheMenuKeyAndShiftF10OpenTheSelectedEntrysMenuAtItsRow) {
+  ASSERT_NO_FATAL_FAILURE(startWithTree());
+  const auto box = itemLabelMiddle(editor(), tree, items[0]);
+  ASSERT_TRUE(box);
+  clickAt(*box);
+  ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(5000)));
+  typeKey(VK_DOWN);
+  ASSERT_TRUE(waitFor([&] { return selectedText() == L"beta.txt"; }, Milliseconds(3000)));
+  ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(3000)));
+  const auto row = itemRow(editor(), tree, items[1]);
+  const auto label = itemLabelMiddle(editor(), tree, items[1]);
+  ASSERT_TRUE(row && label);
+  // The pointer rests far from the row: the menu follows the selection, not the pointer.
+  pointerTo({row->right + 200, row->bottom + 200});
+
+  const std::pair<const char*, std::function<void()>> presses[] = {
+      {"Menu key", [] { typeKey(VK_APPS); }},
+      {"Shift+F10", [] { typeKey(VK_F10, {false, true}); }},
+  };
+  for (const auto& [name, press] : presses) {
+    SCOPED_TRACE(name);
+    press();
+    HWND menu = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] {
+          EnumThreadWindows(editor().threadId(), &findMenuWindow, reinterpret_cast<LPARAM>(&menu));
+          return menu != nullptr;
+        },
+        Milliseconds(5000)))
+        << "no menu opened";
+    RECT where{};
+    GetWindowRect(menu, &where);
+    EXPECT_NEAR(where.top, row->bottom, 3);
+    EXPECT_GE(where.left, row->left - 3);
+    EXPECT_LE(where.left, label->x);
+    typeKey(VK_ESCAPE);
+    ASSERT_TRUE(waitFor(
+        [&] {
+          HWND open = nullptr;
+          EnumThreadWindows(editor().threadId(), &findMenuWindow, reinterpret_cast<LPARAM>(&open));
+          return open == nullptr;
+        },
+        Milliseconds(3000)));
+    // One menu for one press: none comes after the first has closed.
+    std::this_thread::sleep_for(Milliseconds(700));
+    HWND again = nullptr;
+    EnumThreadWindows(editor().threadId(), &findMenuWindow, reinterpret_cast<LPARAM>(&again));
+    EXPECT_EQ(again, nullptr) << "a second menu opened";
+    if (again != nullptr) typeKey(VK_ESCAPE);
+    EXPECT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(3000)));
+  }
+  expectNothingEdited("around the menus");
+  closeEditor();
+}
+
+// Alt+Down moves alpha.txt, Up selects (and opens) f001.txt, Ctrl+Z puts alpha.txt back: the
+// selection is on alpha.txt again, no document was brought to the front, and the keyboard is
+// still in the tree.
+TEST_F(TreeKeyboard, CtrlZKeepsTheSelectionOnTheMovedEntry) {
+  ASSERT_NO_FATAL_FAILURE(startWithTree());
+  const auto box = itemLabelMiddle(editor(), tree, items[0]);
+  ASSERT_TRUE(box);
+  clickAt(*box);
+  ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(5000)));
+  typeKey(VK_DOWN);
+  typeKey(VK_DOWN);
+  ASSERT_TRUE(waitFor([&] { return selectedText() == L"alpha.txt"; }, Milliseconds(3000)));
+  typeKey(VK_DOWN, {false, false, true});
+  expectTree({entry(L"Box", 0), nested(L"beta.txt", 1, 1), entry(L"f001.txt", 2), entry(L"alpha.txt", 3, false, true),
+              entry(L"f015.txt", 4)},
+             "after Alt+Down");
+  typeKey(VK_UP);
+  ASSERT_TRUE(waitFor([&] { return standin::lastComponent(editor().activePath()) == L"f001.txt"; },
+                      Milliseconds(3000)));
+  typeKey('Z', {true});
+  expectTree({entry(L"Box", 0), nested(L"beta.txt", 1, 1), entry(L"alpha.txt", 2, false, true),
+              entry(L"f001.txt", 3), entry(L"f015.txt", 4)},
+             "after Ctrl+Z");
+  EXPECT_TRUE(waitFor([&] { return selectedText() == L"alpha.txt"; }, Milliseconds(3000)))
+      << "selected: " << utf8(selectedText());
+  std::this_thread::sleep_for(Milliseconds(300));
+  EXPECT_EQ(standin::lastComponent(editor().activePath()), L"f001.txt");
+  EXPECT_EQ(editorFocus(editor()), tree) << "the keyboard went to a " << utf8(windowClass(editorFocus(editor())));
+  expectNothingEdited("around the undo");
   closeEditor();
 }
 

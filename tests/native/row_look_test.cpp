@@ -94,5 +94,26 @@ TEST(RowLook, LabelsAreCutAtTheLimitWithoutSplittingASurrogatePair) {
   }
 }
 
+TEST(RowLook, TipsShowAPathOrAWholeNameThatTheLabelCuts) {
+  struct Case {
+    bool folder;
+    const char* name;
+    const char* path;
+    bool labelWhole;
+    const char* tip;
+  };
+  const Case cases[] = {
+      {false, "a.txt", "C:\\docs\\a.txt", true, "C:\\docs\\a.txt"},
+      {false, "a.txt", "C:\\docs\\a.txt", false, "C:\\docs\\a.txt"},
+      {false, "new 1", "", true, "new 1"},  // unsaved: no path yet
+      {true, "Work", "", true, ""},
+      {true, "A rather long folder name", "", false, "A rather long folder name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(entryTipText(c.folder, c.name, c.path, c.labelWhole), c.tip);
+  }
+}
+
 }  // namespace
 }  // namespace quorvel

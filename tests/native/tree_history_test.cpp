@@ -123,6 +123,11 @@ std::int32_t orderOf(const std::string& name) {
   return -1;
 }
 
+const VBase* nodeNamed(const std::string& name) {
+  if (const VFile* file = fileNamed(name)) return file;
+  return folderNamed(name);
+}
+
 // One step of a sequence, as a user or the editor makes it:
 //   drop x F    x (document or folder) becomes F's last child
 //   before x y  x goes in front of y, into y's folder
@@ -131,15 +136,20 @@ std::int32_t orderOf(const std::string& name) {
 //   open x      the editor opens x (end of the root) open x F   ... and it lands in F
 //   close x     the editor closes x                  rename-doc x y  the editor renames x
 //   undo, redo
-// The user's edits record the tree before them, as the panel does.
+// The user's edits record the tree before them, as the panel does, and the node they act on:
+// the moved one, the unwrapped, renamed or sorted folder, or a wrap's new folder.
 void run(const std::string& step) {
   std::istringstream words(step);
   std::string verb, x, y;
   words >> verb >> x >> y;
   TreeHistory& history = treeHistory();
-  const auto edit = [&history](const auto& change) {
-    history.record(captureShape(vData.rootCoffer));
+  const auto edit = [&history, &verb, &x, &y](const auto& change) {
+    TreeShape before = captureShape(vData.rootCoffer);
+    const std::string acted = verb == "wrap" ? y : x;
+    StepSubject subject = subjectOf(nodeNamed(acted));
     change();
+    if (!subject.known) subject = subjectOf(nodeNamed(acted));
+    history.record(std::move(before), subject);
   };
   if (verb == "drop") {
     edit([&] {
@@ -251,6 +261,39 @@ TEST_F(TreeHistoryTest, EditSequencesGiveTheExpectedTrees) {
     }
     EXPECT_EQ(NamedTree::describe(vData.rootCoffer), c.expected);
     EXPECT_FALSE(checkRootCofferJSON());
+  }
+}
+
+// After an undo or a redo the step's node is found again by its key and its view; a node the
+// step took away is found as none.
+TEST_F(TreeHistoryTest, AStepFindsTheNodeItActedOnBothWays) {
+  struct Case {
+    const char* start;
+    std::vector<const char*> steps;
+    const char* found;  // "" for none
+  };
+  const std::vector<Case> cases = {
+      {"a a' F[]", {"drop a' F", "undo"}, "a'"},
+      {"a a' F[]", {"drop a' F", "undo", "redo"}, "a'"},
+      {"a b F[] G[c]", {"drop a F", "drop G F", "undo"}, "G"},
+      {"a b F[] G[c]", {"drop a F", "drop G F", "undo", "undo"}, "a"},
+      {"a b F[] G[c]", {"drop a F", "drop G F", "undo", "undo", "redo"}, "a"},
+      {"a b", {"wrap b W", "undo"}, ""},
+      {"a b", {"wrap b W", "undo", "redo"}, "W"},
+      {"a F[b]", {"unwrap F", "undo"}, "F"},
+      {"a F[b]", {"unwrap F", "undo", "redo"}, ""},
+      {"a F[b]", {"rename F Work", "undo"}, "F"},
+      {"a F[b]", {"rename F Work", "undo", "redo"}, "Work"},
+      {"F[b a] z", {"sort F", "undo"}, "F"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    treeHistory().clear();
+    vData.rootCoffer = NamedTree::parse(c.start);
+    for (const char* step : c.steps) run(step);
+    SCOPED_TRACE(c.steps.size());
+    const VBase* found = findSubject(vData.rootCoffer, treeHistory().lastSubject());
+    EXPECT_EQ(found, std::string(c.found).empty() ? nullptr : nodeNamed(c.found));
   }
 }
 

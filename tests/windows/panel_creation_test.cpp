@@ -49,9 +49,9 @@ TEST_F(PanelCreationTest, FirstShowWithNothingStoredListsTheEditorsOnlyTabUnderT
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 1);  // the editor's one tab, "new 1"
   EXPECT_EQ(SendMessageW(tree, TVM_GETITEMHEIGHT, 0, 0), 20);
-  // Buttons, lines at the root, the selection always shown, full-row selection, no horizontal
-  // scrolling.
-  EXPECT_EQ(GetWindowLongW(tree, GWL_STYLE) & 0xFFFF, 0x9025);
+  // Buttons, lines at the root, the selection always shown, the entries' tooltips asked of the
+  // panel, full-row selection, no horizontal scrolling.
+  EXPECT_EQ(GetWindowLongW(tree, GWL_STYLE) & 0xFFFF, 0x9825);
   // One list of the eight 16 x 16 icons serves as the normal and the state images.
   const auto imageList = [tree](WPARAM which) {
     return reinterpret_cast<HIMAGELIST>(SendMessageW(tree, TVM_GETIMAGELIST, which, 0));

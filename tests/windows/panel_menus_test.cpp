@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <utility>
 #include "drag.h"
 #include "sync_test_support.h"
 
@@ -169,13 +170,30 @@ TEST_F(PanelMenusTest, TheKeyboardsMenuIsTheSelectedEntrysAtItsRow) {
     }
     ClientToScreen(tree(), &expected);
 
-    MenuCapture key;
-    SendMessageW(host().panel(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree()), MAKELPARAM(-1, -1));
-    ASSERT_TRUE(key.shown());
-    EXPECT_EQ(describeMenu(key.items()), c.menu);
-    // Wine and Windows put a menu's frame a pixel or two beside the point it was asked for.
-    EXPECT_NEAR(key.where().left, expected.x, 3);
-    EXPECT_NEAR(key.where().top, expected.y, 3);
+    // The message as Windows makes it from the keys, then the keys themselves typed in the tree:
+    // Wine makes no message of the Menu key, so the tree makes it for both keys.
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"WM_CONTEXTMENU", [this] {
+           SendMessageW(host().panel(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree()), MAKELPARAM(-1, -1));
+         }},
+        {"Menu key", [this] { paneltest::typeKey(host(), VK_APPS); }},
+        {"Shift+F10", [this] { paneltest::typeKey(host(), VK_F10, {false, true}); }},
+    };
+    for (const auto& [name, press] : ways) {
+      SCOPED_TRACE(name);
+      SetFocus(tree());
+      MenuCapture key;
+      press();
+      ASSERT_TRUE(key.shown());
+      EXPECT_EQ(describeMenu(key.items()), c.menu);
+      // Wine and Windows put a menu's frame a pixel or two beside the point it was asked for.
+      EXPECT_NEAR(key.where().left, expected.x, 3);
+      EXPECT_NEAR(key.where().top, expected.y, 3);
+      // One menu for one press.
+      MenuCapture second;
+      host().pumpMessages();
+      EXPECT_FALSE(second.shown());
+    }
   }
 }
 

@@ -147,11 +147,13 @@ inline void typeKey(standin::Host& host, WORD key, Held held = {}) {
   state[VK_MENU] = held.alt ? 0x80 : 0;
   SetKeyboardState(state);
   const auto scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
-  // With Alt held the system sends the key as a system key, with the context bit set.
+  // With Alt held the system sends the key as a system key, with the context bit set; F10 always
+  // comes as a system key.
   const LPARAM context = held.alt ? 0x20000000 : 0;
-  PostMessageW(GetFocus(), held.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1 | scan | context);
+  const bool system = held.alt || key == VK_F10;
+  PostMessageW(GetFocus(), system ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1 | scan | context);
   host.pumpMessages();
-  PostMessageW(GetFocus(), held.alt ? WM_SYSKEYUP : WM_KEYUP, key,
+  PostMessageW(GetFocus(), system ? WM_SYSKEYUP : WM_KEYUP, key,
                static_cast<LPARAM>(0xC0000001u) | scan | context);
   host.pumpMessages();
   state[VK_CONTROL] = saved[0];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "drag.h"
 #include "panel_folders_support.h"
@@ -31,6 +32,7 @@ class PanelUndoTest : public PanelFoldersTest {
   using PanelFoldersTest::pressKey;
   using PanelFoldersTest::runCommandOn;
   using PanelFoldersTest::tree;
+  using PanelFoldersTest::dialogs;
 
  protected:
   // Both readings agree and the orders follow the shown pre-order.
@@ -138,6 +140,73 @@ TEST_F(PanelUndoTest, WrapUnwrapKeyboardMovesAndSortAreEachOneStep) {
     redoKey();
     expectShownAndStored(c.edited);
     EXPECT_TRUE(dialogs().messageBoxes().empty());
+  }
+}
+
+// After Ctrl+Z and Ctrl+Y the selection is on the node the step acted on, wherever the user
+// had gone since; when the step took that node away, on the active document's entry. The step
+// brings no document to the front and the keyboard stays in the tree.
+TEST_F(PanelUndoTest, TheSelectionFollowsTheNodeAStepActedOn) {
+  struct Case {
+    const char* name;
+    std::function<void(PanelUndoTest&)> edit;
+    std::string afterUndo;  // the selected entry's name
+    std::string afterRedo;
+  };
+  const Case cases[] = {
+      {"a drop", [](PanelUndoTest& t) {
+         ASSERT_TRUE(standin::dragAndDrop(t.tree, t.itemAt("a.txt #0"), t.itemAt("Empty #6"), standin::Spot::middle));
+       },
+       "a.txt", "a.txt"},
+      {"Alt+Down", [](PanelUndoTest& t) {
+         selectItem(t.tree, t.itemAt("  b.txt #2"));
+         t.pressKey(t.tree, VK_DOWN, false, false, true);
+       },
+       "b.txt", "b.txt"},
+      {"sort by name", [](PanelUndoTest& t) { t.runCommandOn("Group #1", sortCommand); }, "Group", "Group"},
+      // The new folder is gone after the undo: the active document's entry (d.txt).
+      {"wrap", [](PanelUndoTest& t) { t.runCommandOn("e.txt #7", wrapCommand); }, "d.txt", "New Folder"},
+      {"unwrap", [](PanelUndoTest& t) { t.runCommandOn("  Sub #3", unwrapCommand); }, "Sub", "d.txt"},
+      {"rename", [](PanelUndoTest& t) {
+         t.dialogs().handleDialog([](HWND dialog) -> std::optional<INT_PTR> {
+           standin::setControlText(dialog, renameEditId, L"Renamed");
+           standin::clickButton(dialog, IDOK);
+           return std::nullopt;
+         });
+         t.runCommandOn("  Sub #3", renameCommand);
+       },
+       "Sub", "Renamed"},
+  };
+  const auto selectedName = [this] {
+    const auto caret = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    for (const ShownItem& item : items()) {
+      if (item.item == caret) return toUtf8(item.text);
+    }
+    return std::string("(nothing)");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.edit(*this);
+    host().pumpMessages();
+    // The user goes elsewhere: d.txt is selected and is the active document.
+    selectItem(tree, handles().at(L"d.txt"));
+    host().pumpMessages();
+    SetFocus(tree);
+    const standin::BufferId d = host().findBuffer(paths["d.txt"]);
+    ASSERT_EQ(host().currentBuffer(), d);
+    for (const bool redo : {false, true}) {
+      SCOPED_TRACE(redo ? "redo" : "undo");
+      host().clearRecords();
+      redo ? redoKey() : undoKey();
+      host().pumpMessages();
+      EXPECT_EQ(selectedName(), redo ? c.afterRedo : c.afterUndo);
+      EXPECT_EQ(host().countHostCalls(npp::NPPM_ACTIVATEDOC), 0u);
+      EXPECT_EQ(host().countHostCalls(npp::NPPM_SWITCHTOFILE), 0u);
+      EXPECT_EQ(host().currentBuffer(), d);
+      EXPECT_EQ(GetFocus(), tree);
+    }
   }
 }
 

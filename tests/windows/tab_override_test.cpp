@@ -97,6 +97,39 @@ TEST_F(TabOverrideTest, SwitchedOnTheTabCommandsWalkTheTreeAndTheEditorNeverSees
   EXPECT_EQ(host().currentBuffer(), bufC);
 }
 
+// The editor's loop gives the tree's keys to the dialog manager before its accelerators: the
+// tree takes Ctrl+PageDown and Ctrl+PageUp itself, walks as the commands do, and keeps the
+// keyboard.
+TEST_F(TabOverrideTest, CtrlPageDownAndUpWalkTheTreeFromTheFocusedTree) {
+  loadPlugin();
+  showPanel();
+  host().runCommand(overrideCommand);
+  // The showing handed the keyboard to the editor; the user clicks into the tree.
+  host().pumpMessages();
+  SetFocus(tree());
+  const auto selectedData = [this] {
+    const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree(), TVM_GETNEXTITEM, TVGN_CARET, 0));
+    TVITEMW read{};
+    read.mask = TVIF_PARAM;
+    read.hItem = item;
+    return item != nullptr && SendMessageW(tree(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read)) ? read.lParam : -1;
+  };
+  struct Step {
+    WORD key;
+    BufferId active;
+    LPARAM order;  // of the entry selected afterwards
+  };
+  const Step steps[] = {{VK_NEXT, bufB, 3}, {VK_NEXT, bufC, 1}, {VK_NEXT, bufA, 2}, {VK_PRIOR, bufC, 1}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.order);
+    paneltest::typeKey(host(), step.key, {true});
+    EXPECT_EQ(host().currentBuffer(), step.active);
+    EXPECT_EQ(selectedData(), step.order);
+    EXPECT_EQ(GetFocus(), tree());
+  }
+  EXPECT_TRUE(editorOwn.commands.empty());
+}
+
 TEST_F(TabOverrideTest, TheConfigurationSwitchesItOnAtLoadWithTheCheckMark) {
   settings().writeConfigFile(R"({"*ConfigurationFor*": "Quorvel", "overrideShortcuts": true})");
   loadPlugin();

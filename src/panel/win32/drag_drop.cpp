@@ -32,6 +32,7 @@ void endDragVisuals(HWND panel) {
   dragState.dragImage = nullptr;
   dragState.hoverFolder = nullptr;
   SendMessageW(tree, TVM_SELECTITEM, TVGN_DROPHILITE, 0);
+  InvalidateRect(tree, nullptr, FALSE);  // the selected row shows as selected again
 }
 
 }  // namespace
@@ -74,12 +75,14 @@ void moveSelectionAmongSiblings(HWND panel, bool down) {
   if (tree == nullptr || dragState.isDragging) return;
   const HTREEITEM selected = nextItem(tree, TVGN_CARET, nullptr);
   if (selected == nullptr) return;
-  const SiblingMove step = siblingMove(vData.rootCoffer, itemOrder(selected), down);
+  const std::int32_t order = itemOrder(selected);
+  const SiblingMove step = siblingMove(vData.rootCoffer, order, down);
   if (!step.possible) return;
   std::function<MovePlan()> move = [&step] {
     return step.folder ? moveFolderTo(step.from, step.to) : moveFileTo(step.from, step.to);
   };
-  runMove(panel, move, step.from, step.to, true);
+  // Alt+Down moves the next sibling in front of the selected entry; the user moved the latter.
+  runMove(panel, move, step.from, step.to, true, true, order);
 }
 
 }  // namespace quorvel

@@ -63,8 +63,26 @@ bool textRect(HWND tree, HTREEITEM item, RECT& rect) {
   return SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect)) != FALSE;
 }
 
+void invalidateRow(HWND tree, HTREEITEM item) {
+  RECT row{};
+  std::memcpy(&row, &item, sizeof(item));
+  if (item != nullptr && SendMessageW(tree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row))) {
+    InvalidateRect(tree, &row, FALSE);
+  }
+}
+
+// The rows paint the drag's target from dragState.dropTarget. The tree view is told too; Wine's
+// refuses it for the selected item and keeps the old one, which is then taken away rather than
+// left to pass for the target.
 void setDropHighlight(HWND tree, HTREEITEM item) {
+  const auto before = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_DROPHILITE, 0));
   SendMessageW(tree, TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(item));
+  if (item != nullptr &&
+      SendMessageW(tree, TVM_GETNEXTITEM, TVGN_DROPHILITE, 0) != reinterpret_cast<LRESULT>(item)) {
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_DROPHILITE, 0);
+  }
+  invalidateRow(tree, before);
+  invalidateRow(tree, item);
 }
 
 void drawInsertionLine(HWND tree, HTREEITEM item, const RECT& text, LineEdge edge) {
@@ -135,6 +153,7 @@ INT_PTR showDragTargetAt(HWND tree, POINT cursor) {
                        (wanted != LineEdge::none && !lineStays);
   if (changes) ImageList_DragShowNolock(FALSE);
   if (target != dragState.dropTarget) {
+    dragState.dropTarget = target;
     setDropHighlight(tree, target);
     // Painted now, not at the next WM_PAINT, which would cover the line drawn below.
     UpdateWindow(tree);
@@ -224,6 +243,8 @@ INT_PTR onTreeBeginDrag(HWND panel, const NMTREEVIEWW& drag) {
   SetFocus(tree);
   SetCapture(panel);
   dragState.isDragging = true;
+  // The selected and the hot row lose their look for the drag's time.
+  InvalidateRect(tree, nullptr, FALSE);
   dragState.hoverFolder = nullptr;
   TRACKMOUSEEVENT track{};
   track.cbSize = sizeof(track);
@@ -246,7 +267,10 @@ void cancelDrag(HWND panel) {
     ImageList_Destroy(dragState.dragImage);
     dragState.dragImage = nullptr;
   }
-  if (tree != nullptr) setDropHighlight(tree, nullptr);
+  if (tree != nullptr) {
+    setDropHighlight(tree, nullptr);
+    InvalidateRect(tree, nullptr, FALSE);  // the selected row shows as selected again
+  }
   if (wasDragging && GetCapture() == panel) ReleaseCapture();
   dragState.draggedItem = nullptr;
   dragState.dropTarget = nullptr;

@@ -132,6 +132,11 @@ std::int32_t orderOfKey(std::uint64_t key) {
   return -1;
 }
 
+// An undo or a redo of the placement selects the first dropped entry.
+StepSubject firstPlaced(const std::vector<std::uint64_t>& keys) {
+  return keys.empty() ? StepSubject{} : subjectOf(findNodeByOrder(vData.rootCoffer, orderOfKey(keys.front())));
+}
+
 // Every entry moves through the path of a drop in the tree (the items, the check, its report),
 // and the whole placement is one step to undo.
 void placeEntries(const DropAnchor& anchor, const std::vector<std::uint64_t>& keys) {
@@ -151,12 +156,12 @@ void placeEntries(const DropAnchor& anchor, const std::vector<std::uint64_t>& ke
     }
   } catch (...) {
     // The moves made before the failing one stay, and can be undone as one step.
-    if (moved) treeHistory().record(std::move(shape));
+    if (moved) treeHistory().record(std::move(shape), firstPlaced(keys));
     throw;
   }
   // Entries that went round to where they were make no step to undo.
   if (!moved || sameShape(shape, captureShape(vData.rootCoffer))) return;
-  treeHistory().record(std::move(shape));
+  treeHistory().record(std::move(shape), firstPlaced(keys));
   saveTree();
 }
 

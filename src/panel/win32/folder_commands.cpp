@@ -77,7 +77,7 @@ void wrapItemInFolder(HWND tree, HTREEITEM item) {
     throw;  // the panel's guard shows it to the user
   }
   if (!wrapped) return;
-  treeHistory().record(std::move(shape));
+  treeHistory().record(std::move(shape), subjectOf(wrapped->folder));
   if (fileItem != nullptr) SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(fileItem));
   std::int32_t counter = order;
   insertFolderItems(*wrapped->folder, tree, itemOfHolder(*wrapped->holder), &counter,
@@ -96,9 +96,10 @@ void unwrapItemFolder(HWND tree, HTREEITEM item) {
   // The selection the tree view moves by itself as items go and come is not the user's.
   const OwnTreeChange own;
   TreeShape shape = captureShape(vData.rootCoffer);
+  const StepSubject subject = subjectOf(folder);  // the folder is gone after the unwrap
   std::optional<UnwrappedFolder> unwrapped = unwrapFolder(order);
   if (!unwrapped) return;
-  treeHistory().record(std::move(shape));
+  treeHistory().record(std::move(shape), subject);
   // The folder's item takes the items of its whole subtree with it.
   if (folderItem != nullptr) {
     SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(folderItem));

@@ -11,6 +11,29 @@ namespace {
 constexpr const char* fileNotFoundText = "File not found in rootCoffer";
 constexpr const char* emptyPathText = "File has empty path, cannot open";
 
+void walkDocuments(bool backward, KeyboardAfter keyboard) {
+  const auto buffer = static_cast<std::uintptr_t>(sendToHost(npp::NPPM_GETCURRENTBUFFERID));
+  const VFile* current = findFileByBufferIdAndView(vData.rootCoffer, buffer, currentView);
+  if (current == nullptr) return;
+  std::int32_t cur = current->order;
+  // One full pass: every order once, plus the wrap at the end. A tree whose orders leave the
+  // walk among folders only (a gap after them) ends here instead of circling for ever.
+  const std::int32_t steps = maxOrder(vData.rootCoffer) + 2;
+  for (std::int32_t step = 0; step < steps; ++step) {
+    const std::int32_t target = backward ? cur - 1 : cur + 1;
+    VBase* node = findNodeByOrder(vData.rootCoffer, target);
+    if (auto* file = dynamic_cast<VFile*>(node)) {
+      openFileItem(toItem(file->treeItem), keyboard);
+      return;
+    }
+    if (node != nullptr) {
+      cur = target;  // a folder: stepped over in the same direction
+    } else {
+      cur = backward ? maxOrder(vData.rootCoffer) + 1 : -1;
+    }
+  }
+}
+
 }  // namespace
 
 void openFileItem(HTREEITEM item, KeyboardAfter keyboard) {
@@ -57,27 +80,7 @@ void openFileItem(HTREEITEM item, KeyboardAfter keyboard) {
   refreshFileItem(buffer, file->view);
 }
 
-void stepDocument(bool backward) {
-  const auto buffer = static_cast<std::uintptr_t>(sendToHost(npp::NPPM_GETCURRENTBUFFERID));
-  const VFile* current = findFileByBufferIdAndView(vData.rootCoffer, buffer, currentView);
-  if (current == nullptr) return;
-  std::int32_t cur = current->order;
-  // One full pass: every order once, plus the wrap at the end. A tree whose orders leave the
-  // walk among folders only (a gap after them) ends here instead of circling for ever.
-  const std::int32_t steps = maxOrder(vData.rootCoffer) + 2;
-  for (std::int32_t step = 0; step < steps; ++step) {
-    const std::int32_t target = backward ? cur - 1 : cur + 1;
-    VBase* node = findNodeByOrder(vData.rootCoffer, target);
-    if (auto* file = dynamic_cast<VFile*>(node)) {
-      openFileItem(toItem(file->treeItem), KeyboardAfter::editor);
-      return;
-    }
-    if (node != nullptr) {
-      cur = target;  // a folder: stepped over in the same direction
-    } else {
-      cur = backward ? maxOrder(vData.rootCoffer) + 1 : -1;
-    }
-  }
-}
+void stepDocument(bool backward) { walkDocuments(backward, KeyboardAfter::editor); }
+void stepDocumentFromTree(bool backward) { walkDocuments(backward, KeyboardAfter::tree); }
 
 }  // namespace quorvel

@@ -17,6 +17,9 @@ void openFileItem(HTREEITEM item, KeyboardAfter keyboard);
 
 // Activates the next (backward false) or previous document in tree order, stepping over folders
 // and wrapping around at both ends. Does nothing when the current document is not in the tree.
+// The editor's command: the keyboard goes to the editor.
 void stepDocument(bool backward);
+// The same for a key typed in the tree: the keyboard stays in the tree.
+void stepDocumentFromTree(bool backward);
 
 }  // namespace quorvel

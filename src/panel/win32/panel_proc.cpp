@@ -24,6 +24,8 @@
 #include "panel/win32/open_document.h"
 #include "panel/win32/own_tree_change.h"
 #include "panel/win32/drag_handlers.h"
+#include "panel/win32/drag_state.h"
+#include "panel/win32/entry_tips.h"
 #include "panel/win32/panel_font.h"
 #include "panel/win32/panel_menus.h"
 #include "panel/win32/panel_messages.h"
@@ -116,12 +118,11 @@ INT_PTR onItemExpanded(HWND tree, const NMTREEVIEWW& change) {
   return TRUE;
 }
 
-// The selected item and the drop target of the paint under way, asked once per paint: a message
+// The selected item of the paint under way, asked once per paint: a message
 // naming an item costs the tree view a search through all of its items (under Wine), which for
 // every row of every paint adds up to milliseconds with thousands of items.
 struct PaintMarks {
   HTREEITEM selected = nullptr;
-  HTREEITEM dropTarget = nullptr;
 };
 PaintMarks paintMarks;
 
@@ -133,15 +134,18 @@ HTREEITEM markedItem(HWND tree, WPARAM which) {
 // button, icons and text over it in the same colours.
 LRESULT onCustomDraw(HWND tree, NMTVCUSTOMDRAW& draw) {
   if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
-    paintMarks = {markedItem(tree, TVGN_CARET), markedItem(tree, TVGN_DROPHILITE)};
+    paintMarks = {markedItem(tree, TVGN_CARET)};
     return CDRF_NOTIFYITEMDRAW;
   }
   if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
   const auto item = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec);
-  // The one selection of the tree view, and the item a drag would drop into, which shows like a
-  // selected one as in the system's tree views.
-  const bool marked = item != nullptr && (item == paintMarks.selected || item == paintMarks.dropTarget);
-  const RowColours colours = rowColours(treePanel.colours, marked, item == treePanel.hotItem);
+  // The one selection of the tree view. While a drag runs only the row a release would drop
+  // into shows like a selected one (none where a release drops nothing), and no row is hot:
+  // the selected row or the one the press began on must not pass for the target.
+  const bool dragging = dragState.isDragging;
+  const bool marked = item != nullptr && (dragging ? item == dragState.dropTarget : item == paintMarks.selected);
+  const bool hot = !dragging && item == treePanel.hotItem;
+  const RowColours colours = rowColours(treePanel.colours, marked, hot);
   RECT row = draw.nmcd.rc;
   RECT client{};
   GetClientRect(tree, &client);
@@ -183,6 +187,9 @@ INT_PTR onNotify(HWND panel, LPARAM lParam) {
       return answer(panel, onTreeKeyDown(tree, reinterpret_cast<NMTVKEYDOWN*>(lParam)->wVKey));
     case NM_CUSTOMDRAW:
       return answer(panel, onCustomDraw(tree, *reinterpret_cast<NMTVCUSTOMDRAW*>(lParam)));
+    case TVN_GETINFOTIPW:
+      onGetEntryTip(tree, *reinterpret_cast<NMTVGETINFOTIPW*>(lParam));
+      return TRUE;
     default: return FALSE;
   }
 }
@@ -240,6 +247,8 @@ LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM
   LRESULT keyResult = 0;
   if (onTreeDragKey(tree, message, wParam, lParam, keyResult)) return keyResult;
   if (onTreeEnterKey(tree, message, wParam, lParam, keyResult)) return keyResult;
+  if (onTreeTabKey(message, wParam, keyResult)) return keyResult;
+  if (onTreeMenuKey(tree, message, wParam, keyResult)) return keyResult;
   switch (message) {
     case WM_MOUSEMOVE:
       onTreeMouseMove(tree, lParam);

@@ -83,7 +83,7 @@ void onOk(HWND dialog) {
   }
   if (VBase* node = nodeOfContext()) {
     if (dynamic_cast<Coffer*>(node) != nullptr && node->name != name) {
-      treeHistory().record(captureShape(vData.rootCoffer));
+      treeHistory().record(captureShape(vData.rootCoffer), subjectOf(node));
     }
     node->name = name;
     setItemText(renameContext.tree, renameContext.item, name);

@@ -128,6 +128,26 @@ void commandEach(const std::vector<Tab>& tabs, int command) {
   activate(current);
 }
 
+// After an undo or a redo the selection is on the node the step acted on, or on the active
+// document's entry when the step took that node away. Selecting it opens nothing: the step
+// brings no other document to the front.
+void selectAfterStep() {
+  HWND tree = treePanel.tree;
+  if (tree == nullptr) return;
+  const VBase* node = findSubject(vData.rootCoffer, treeHistory().lastSubject());
+  if (node == nullptr) {
+    const auto buffer = static_cast<std::uintptr_t>(sendToHost(npp::NPPM_GETCURRENTBUFFERID));
+    node = findFileByBufferIdAndView(vData.rootCoffer, buffer, currentView);
+  }
+  if (node == nullptr || node->treeItem == nullptr) return;
+  const auto item = toItem(node->treeItem);
+  if (SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0) == reinterpret_cast<LRESULT>(item)) return;
+  const bool ready = vData.pluginReady;
+  vData.pluginReady = false;
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+  vData.pluginReady = ready;
+}
+
 }  // namespace
 
 void stepTreeHistory(bool forward) {
@@ -139,16 +159,18 @@ void stepTreeHistory(bool forward) {
     return forward ? history.redo(vData.rootCoffer, applyWithItems)
                    : history.undo(vData.rootCoffer, applyWithItems);
   });
+  selectAfterStep();
 }
 
 void sortItemFolder(HWND tree, HTREEITEM item) {
   const Coffer* folder = folderOfItem(tree, item);
   if (folder == nullptr) return;
   const std::int32_t order = folder->order;
-  restructure([order] {
+  const StepSubject subject = subjectOf(folder);
+  restructure([order, subject] {
     TreeShape shape = captureShape(vData.rootCoffer);
     if (!sortFolderByName(order, applyWithItems)) return false;
-    treeHistory().record(std::move(shape));
+    treeHistory().record(std::move(shape), subject);
     return true;
   });
 }

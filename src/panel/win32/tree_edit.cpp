@@ -115,10 +115,10 @@ void checkAndSaveTree(const Coffer& before, std::int32_t from, std::int32_t to, 
 }
 
 void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t from,
-             std::int32_t to, bool save, bool userEdit) {
+             std::int32_t to, bool save, bool userEdit, std::int32_t subject) {
   (void)panel;
   PanelTreeEdit view(treePanel.tree);
-  runTreeEdit(view, move, from, to, save, userEdit);
+  runTreeEdit(view, move, from, to, save, userEdit, subject);
 }
 
 EntryMover& panelMover() { return documentMover; }

@@ -19,9 +19,10 @@ namespace quorvel {
 // subtree) is built again in its new place, the selection stays where it was, then the check,
 // the report of a broken tree and its repair. A stale order restores the tree taken before and
 // builds the items again, then lets the error reach the user. from/to go to the report; a
-// userEdit becomes a step of the undo history.
+// userEdit becomes a step of the undo history, acting on the node with order subject (from when
+// -1): the one the user moved, which an undo or a redo selects again.
 void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t from,
-             std::int32_t to, bool save, bool userEdit = true);
+             std::int32_t to, bool save, bool userEdit = true, std::int32_t subject = -1);
 
 // After any restructuring of the model: the lists sorted, the check, the report of a broken
 // tree (before is the tree as the user had it) and its repair, then the save when asked.

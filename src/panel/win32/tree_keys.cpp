@@ -8,6 +8,7 @@
 #include "panel/win32/panel.h"
 #include "panel/win32/tree_own_proc.h"
 #include "panel/win32/tree_items.h"
+#include "settings/config.h"
 
 namespace quorvel {
 namespace {
@@ -39,6 +40,25 @@ void onEnter(HWND tree) {
 }
 
 }  // namespace
+
+bool onTreeTabKey(UINT message, WPARAM wParam, LRESULT& result) {
+  if (message != WM_KEYDOWN || !shortcutOverride || (wParam != VK_NEXT && wParam != VK_PRIOR)) return false;
+  if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  stepDocumentFromTree(wParam == VK_PRIOR);
+  result = 0;
+  return true;
+}
+
+bool onTreeMenuKey(HWND tree, UINT message, WPARAM wParam, LRESULT& result) {
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  const bool menuKey = message == WM_KEYUP && wParam == VK_APPS;
+  const bool shiftF10 = (message == WM_SYSKEYDOWN || message == WM_KEYDOWN) && wParam == VK_F10 &&
+                        GetKeyState(VK_SHIFT) < 0 && !control && GetKeyState(VK_MENU) >= 0;
+  if (!menuKey && !shiftF10) return false;
+  SendMessageW(GetParent(tree), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree), MAKELPARAM(-1, -1));
+  result = 0;
+  return true;
+}
 
 bool onTreeEnterKey(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
