@@ -36,6 +36,8 @@ bool contains(const List& list, int id) {
 
 const std::vector<MenuEntry>& panelMenuLayout() {
   static const std::vector<MenuEntry> layout = {
+      item(menuIds::find, "MENU_ID_PANEL_FIND"),
+      separator(),
       item(menuIds::undo, "MENU_ID_PANEL_UNDO"),
       item(menuIds::redo, "MENU_ID_PANEL_REDO"),
       separator(),
@@ -115,6 +117,7 @@ MenuAction menuActionOf(int id) {
     case menuIds::sortByName: return MenuAction::sortByName;
     case menuIds::expandAll: return MenuAction::expandAll;
     case menuIds::collapseAll: return MenuAction::collapseAll;
+    case menuIds::find: return MenuAction::find;
     case menuIds::toggleReadOnly: return MenuAction::toggleReadOnly;
     case menuIds::moveToOtherView: return MenuAction::moveToOtherView;
     default: return contains(forwardedIds, id) ? MenuAction::forward : MenuAction::none;

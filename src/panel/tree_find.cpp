@@ -18,15 +18,24 @@ bool holdsNode(Coffer& folder, const VBase* node, std::vector<Coffer*>& path) {
   return false;
 }
 
+// Asked at every paint while the box is open: a plain walk, nothing sorted but the matches.
+void collectMatches(const Coffer& folder, const NameMatcher& matcher, std::vector<std::int32_t>& orders) {
+  for (const VFile& file : folder.fileList) {
+    if (matcher.matches(file.name)) orders.push_back(file.order);
+  }
+  for (const Coffer& sub : folder.folderList) {
+    if (matcher.matches(sub.name)) orders.push_back(sub.order);
+    collectMatches(sub, matcher, orders);
+  }
+}
+
 }  // namespace
 
-std::vector<std::int32_t> matchingOrders(Coffer& root, const NameMatcher& matcher) {
+std::vector<std::int32_t> matchingOrders(const Coffer& root, const NameMatcher& matcher) {
   std::vector<std::int32_t> orders;
   if (matcher.empty()) return orders;
-  for (const VBase* node : allNodesSorted(root)) {
-    if (matcher.matches(node->name)) orders.push_back(node->order);
-  }
-  // Sorted already, unless a damaged tree holds an order twice.
+  collectMatches(root, matcher, orders);
+  std::sort(orders.begin(), orders.end());
   orders.erase(std::unique(orders.begin(), orders.end()), orders.end());
   return orders;
 }

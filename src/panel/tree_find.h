@@ -15,7 +15,7 @@ namespace quorvel {
 enum class FindStep { first, next, previous };
 
 // The orders of the matching nodes, ascending: the rows that are drawn highlighted.
-std::vector<std::int32_t> matchingOrders(Coffer& root, const NameMatcher& matcher);
+std::vector<std::int32_t> matchingOrders(const Coffer& root, const NameMatcher& matcher);
 
 // The match a step goes to. first: the topmost. next / previous: the first one below / above the
 // node with key `from`, wrapping round at the end / the top; when no node has that key any more,

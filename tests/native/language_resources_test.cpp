@@ -73,7 +73,9 @@ const std::vector<std::pair<std::string, std::string>> englishTexts = {
     {"MENU_ID_FOLDER_SORT_BY_NAME", "Sort by Name"},
     // The panel menu's submenu of the two font entries.
     {"MENU_ID_PANEL_FONT_SIZE", "Font Size"},
+    {"MENU_ID_PANEL_FIND", "Find..."},
     {"NEW_FOLDER", "New Folder"},
+    {"IDC_FIND_BOX", "Find in the tree (F3: next, Esc: close)"},
     {"IDC_CORRUPTION_WARNING", corruptionWarning},
     {"IDC_CORRUPTION_SYSLINK_BEFORE", "Before Tree"},
     {"IDC_CORRUPTION_SYSLINK_AFTER", "After Tree"},
@@ -167,7 +169,7 @@ std::vector<std::string> expectedKeys() {
 TEST(LanguageResources, BothDocumentsHoldTheSameKeysInOrder) {
   const Document english = listKeys(localizationFolder + "english.xml");
   const Document turkish = listKeys(localizationFolder + "turkish.xml");
-  ASSERT_EQ(expectedKeys().size(), 68u);
+  ASSERT_EQ(expectedKeys().size(), 70u);
   EXPECT_EQ(english.keys, expectedKeys());
   EXPECT_EQ(turkish.keys, expectedKeys());
   EXPECT_EQ(turkish.sections, english.sections);
@@ -257,7 +259,7 @@ TEST(LanguageResources, OnlyTheLaterKeysFallBackToEnglishAndEnglishHasThemAll) {
     EXPECT_FALSE(turkish.text(key).empty()) << key;
     EXPECT_NE(turkish.text(key), english.text(key)) << key;
   }
-  EXPECT_EQ(later, 24);
+  EXPECT_EQ(later, 26);
   // The keys of the first files keep their behaviour: a file without them shows no text.
   for (const char* key : {"MENU_ID_FOLDER_UNWRAP", "IDM_SETTINGS", "NEW_FOLDER", "MENU_ID_PANEL_UNDO_X"}) {
     EXPECT_FALSE(takesEnglishWhenMissing(key)) << key;

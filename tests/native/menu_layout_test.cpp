@@ -46,10 +46,10 @@ TEST(PanelMenus, TheFileMenuListsItsCommandsInTheirOrder) {
                                       "40107 MENU_ID_FOLDER_CLOSE_ALL", "40108 MENU_ID_FOLDER_SAVE_ALL",
                                       "40109 MENU_ID_FOLDER_SORT_BY_NAME"}));
   EXPECT_EQ(flat(panelMenuLayout()),
-            (std::vector<std::string>{"40105 MENU_ID_PANEL_UNDO", "40106 MENU_ID_PANEL_REDO", "-",
+            (std::vector<std::string>{"40120 MENU_ID_PANEL_FIND", "-", "40105 MENU_ID_PANEL_UNDO", "40106 MENU_ID_PANEL_REDO", "-",
                                       "40110 MENU_ID_PANEL_EXPAND_ALL", "40111 MENU_ID_PANEL_COLLAPSE_ALL", "-",
                                       "> MENU_ID_PANEL_FONT_SIZE", "  40002 IDM_FONT_INCREASE", "  40003 IDM_FONT_DECREASE"}));
-  EXPECT_EQ(fontSizeMenuPosition(), 6);
+  EXPECT_EQ(fontSizeMenuPosition(), 8);
 }
 
 TEST(PanelMenus, EachCommandHasItsActionAndBackupsDisableWhatNeedsAFile) {
@@ -73,7 +73,7 @@ TEST(PanelMenus, EachCommandHasItsActionAndBackupsDisableWhatNeedsAFile) {
       {40105, MenuAction::undo, false},            {40106, MenuAction::redo, false},
       {40107, MenuAction::closeAllInFolder, false}, {40108, MenuAction::saveAllInFolder, false},
       {40109, MenuAction::sortByName, false},      {40110, MenuAction::expandAll, false},
-      {40111, MenuAction::collapseAll, false},
+      {40111, MenuAction::collapseAll, false},     {40120, MenuAction::find, false},
       {41003, MenuAction::none, false},            {40102, MenuAction::none, false},
   };
   for (const Case& c : cases) {

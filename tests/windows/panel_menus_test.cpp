@@ -32,7 +32,7 @@ const Lines fileMenu = {
     "  Move to Other View [10001]", "  Clone to Other View [10002]"};
 
 // Undo and Redo greyed: nothing was edited yet.
-const Lines panelMenu = {"Undo [40105] (off)", "Redo [40106] (off)", "-", "Expand All [40110]",
+const Lines panelMenu = {"Find... [40120]", "-", "Undo [40105] (off)", "Redo [40106] (off)", "-", "Expand All [40110]",
                          "Collapse All [40111]", "-", "Font Size",
                          "  Increase Plugin Font Size: 10 px [40002]",
                          "  Decrease Plugin Font Size: 10 px [40003]"};
@@ -245,7 +245,7 @@ TEST_F(PanelMenusTest, ReadOnlyFromTheMenuFlipsBothEntriesWhicheverWayTheEditorT
 TEST_F(PanelMenusTest, ThePanelMenusFontItemsShowTheSizeEachTimeItOpens) {
   for (int i = 0; i < 3; ++i) host().runCommand(3);  // the Plugins menu's Increase
   const Lines shown = menuAt(belowTheItems());
-  EXPECT_EQ(Lines(shown.begin() + 6, shown.end()),
+  EXPECT_EQ(Lines(shown.begin() + 8, shown.end()),
             (Lines{"Font Size", "  Increase Plugin Font Size: 13 px [40002]",
                    "  Decrease Plugin Font Size: 13 px [40003]"}));
   MenuCapture menu(host().panel(), 40003);
@@ -253,7 +253,7 @@ TEST_F(PanelMenusTest, ThePanelMenusFontItemsShowTheSizeEachTimeItOpens) {
   ASSERT_TRUE(menu.shown());
   host().pumpMessages();
   EXPECT_EQ(host().menuItemText(4), L"Decrease Plugin Font Size: 12 px");
-  EXPECT_EQ(menuAt(belowTheItems())[7], "  Increase Plugin Font Size: 12 px [40002]");
+  EXPECT_EQ(menuAt(belowTheItems())[9], "  Increase Plugin Font Size: 12 px [40002]");
 }
 
 TEST_F(PanelMenusTest, MenusAndThePluginsEntriesFollowALanguageChange) {
@@ -268,8 +268,8 @@ TEST_F(PanelMenusTest, MenusAndThePluginsEntriesFollowALanguageChange) {
                    "Klas\xC3\xB6rdekilerin T\xC3\xBCm\xC3\xBCn\xC3\xBC Kaydet [40108]",
                    "Ada G\xC3\xB6re S\xC4\xB1rala [40109]"}));
   const Lines turkishPanel = menuAt(belowTheItems());
-  EXPECT_EQ(Lines(turkishPanel.begin(), turkishPanel.begin() + 7),
-            (Lines{"Geri Al [40105] (off)", "Yinele [40106] (off)", "-",
+  EXPECT_EQ(Lines(turkishPanel.begin(), turkishPanel.begin() + 9),
+            (Lines{"Bul... [40120]", "-", "Geri Al [40105] (off)", "Yinele [40106] (off)", "-",
                    "T\xC3\xBCm\xC3\xBCn\xC3\xBC Geni\xC5\x9Flet [40110]",
                    "T\xC3\xBCm\xC3\xBCn\xC3\xBC Daralt [40111]", "-",
                    "Yaz\xC4\xB1 Tipi Boyutu"}));
@@ -292,8 +292,8 @@ TEST_F(PanelMenusTest, ALanguageFileWithoutTheNewerKeysShowsTheirEnglishTexts) {
             (Lines{"Aufl\xC3\xB6sen [40104]", "Umbenennen [40103]", "-", "Close All in Folder [40107]",
                    "Save All in Folder [40108]", "Sort by Name [40109]"}));
   const Lines panel = menuAt(belowTheItems());
-  EXPECT_EQ(Lines(panel.begin(), panel.begin() + 7),
-            (Lines{"Undo [40105] (off)", "Redo [40106] (off)", "-", "Expand All [40110]", "Collapse All [40111]",
+  EXPECT_EQ(Lines(panel.begin(), panel.begin() + 9),
+            (Lines{"Find... [40120]", "-", "Undo [40105] (off)", "Redo [40106] (off)", "-", "Expand All [40110]", "Collapse All [40111]",
                    "-", "Font Size"}));
 }
 

@@ -8,6 +8,7 @@
 #include "model/rollback_copy.h"
 #include "model/tree_history.h"
 #include "panel/menu_layout.h"
+#include "panel/win32/find_box.h"
 #include "panel/win32/keyboard_focus.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/rename_dialog.h"
@@ -173,6 +174,11 @@ bool onTreeKeyDown(HWND tree, WORD key) {
     stepTreeHistory(true);
     return true;
   }
+  if (key == 'F' && control && !shift && !alt) {
+    openFindBox();
+    return true;
+  }
+  if (key == VK_F3 && !control && !alt) return findAgainFromTree(shift);
   return false;
 }
 

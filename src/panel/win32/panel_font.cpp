@@ -14,6 +14,7 @@
 #include "host/win32/text.h"
 #include "lang/win32/command_labels.h"
 #include "panel/font_rules.h"
+#include "panel/win32/find_box.h"
 #include "panel/win32/panel.h"
 #include "settings/config.h"
 
@@ -89,6 +90,7 @@ void applyPanelFont() {
   panelFont.reset(created);
   SendMessageW(tree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(itemHeightFor(textHeight(tree, created))), 0);
   relabelFontEntries(size);
+  applyFindBoxFont();
 }
 
 void increaseFont() {

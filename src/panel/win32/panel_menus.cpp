@@ -15,6 +15,7 @@
 #include "lang/win32/languages_win.h"
 #include "model/tree.h"
 #include "panel/menu_layout.h"
+#include "panel/win32/find_box.h"
 #include "panel/win32/folder_commands.h"
 #include "panel/win32/keyboard_focus.h"
 #include "panel/win32/panel.h"
@@ -276,6 +277,10 @@ INT_PTR onPanelCommand(HWND panel, WPARAM wParam, LPARAM) {
   // there: documents they activate on the way leave the keyboard in the tree, and at their end
   // the tree has it, with the node they acted on selected.
   const KeyboardStaysInTree inTree;
+  if (action == MenuAction::find) {
+    openFindBox();  // the box has the keyboard, not the tree
+    return TRUE;
+  }
   if (runTreeWideCommand(action)) {
     returnToTree(nullptr);
     return TRUE;
@@ -313,7 +318,8 @@ INT_PTR onPanelCommand(HWND panel, WPARAM wParam, LPARAM) {
     case MenuAction::undo:
     case MenuAction::redo:
     case MenuAction::expandAll:
-    case MenuAction::collapseAll: return TRUE;  // taken above
+    case MenuAction::collapseAll:
+    case MenuAction::find: return TRUE;  // taken above
     case MenuAction::forward: forwardCommand(selected, id); return TRUE;
     case MenuAction::toggleReadOnly: toggleReadOnly(selected); return TRUE;
     case MenuAction::moveToOtherView: return moveToOtherView(selected);

@@ -14,6 +14,7 @@
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "host/win32/plugin_menu.h"
+#include "panel/win32/find_box.h"
 #include "panel/win32/folder_commands.h"
 #include "panel/win32/keyboard_focus.h"
 #include "panel/win32/open_document.h"
@@ -69,6 +70,8 @@ INT_PTR onInitDialog(HWND panel) {
   treeProcBehind = putGuardedProcInFront<treeSubclassProc, treeOwnProc>(tree);
   SetWindowTheme(tree, L"", L"");
   buildMenus(panel);
+  // Before the editor themes the panel's controls, so that the box is themed with them.
+  createFindBox(panel);
   treePanel.images.reset(createItemImages(tree));
   SendMessageW(tree, TVM_SETITEMHEIGHT, itemHeight, 0);
   SendMessageW(tree, TVM_SETINDENT, itemIndent, 0);
@@ -130,6 +133,7 @@ HTREEITEM markedItem(HWND tree, WPARAM which) {
 LRESULT onCustomDraw(HWND tree, NMTVCUSTOMDRAW& draw) {
   if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
     paintMarks = {markedItem(tree, TVGN_CARET), markedItem(tree, TVGN_DROPHILITE)};
+    noteFoundRowsForPaint();
     return CDRF_NOTIFYITEMDRAW;
   }
   if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
@@ -137,7 +141,8 @@ LRESULT onCustomDraw(HWND tree, NMTVCUSTOMDRAW& draw) {
   // The one selection of the tree view, and the item a drag would drop into, which shows like a
   // selected one as in the system's tree views.
   const bool marked = item != nullptr && (item == paintMarks.selected || item == paintMarks.dropTarget);
-  const RowColours colours = rowColours(treePanel.colours, marked, item == treePanel.hotItem);
+  const RowColours colours = rowColours(treePanel.colours, marked, item == treePanel.hotItem,
+                                        isFoundRow(draw.nmcd.lItemlParam));
   RECT row = draw.nmcd.rc;
   RECT client{};
   GetClientRect(tree, &client);
@@ -211,7 +216,11 @@ INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_SIZE: return onSize();
     case WM_NOTIFY: return onNotify(window, lParam);
     case WM_CONTEXTMENU: return onPanelContextMenu(window, wParam, lParam);
-    case WM_COMMAND: return onPanelCommand(window, wParam, lParam);
+    case WM_COMMAND:
+      if (onFindBoxCommand(wParam, lParam)) return TRUE;
+      return onPanelCommand(window, wParam, lParam);
+    case WM_CTLCOLOREDIT:
+      return reinterpret_cast<INT_PTR>(findBoxBrush(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)));
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
     case WM_CANCELMODE:
