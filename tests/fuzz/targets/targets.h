@@ -21,6 +21,7 @@ void treeEdits(std::string_view input);
 void reopenWithPlaces(std::string_view input);
 void nameOrder(std::string_view input);
 void workspaceFile(std::string_view input);
+void nameMatch(std::string_view input);
 
 struct Target {
   const char* name;  // the folder name of its corpus and regression cases
@@ -34,7 +35,7 @@ inline constexpr Target allTargets[] = {
     {"merge", sessionMerge},           {"open_merge", openDocumentsMerge},
     {"places", placesFile},            {"tree_edits", treeEdits},
     {"reopen", reopenWithPlaces},      {"name_order", nameOrder},
-    {"workspace", workspaceFile},
+    {"workspace", workspaceFile},      {"name_match", nameMatch},
 };
 
 }  // namespace quorvel::fuzz
