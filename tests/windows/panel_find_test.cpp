@@ -294,6 +294,21 @@ COLORREF rowEndColour(HWND tree, HTREEITEM item) {
   return colour;
 }
 
+// The row's colour on screen, once the tree view has painted what was invalidated: only rows the
+// panel asked to be painted again can have changed.
+COLORREF shownRowEndColour(HWND tree, HTREEITEM item) {
+  UpdateWindow(tree);
+  RECT client{};
+  GetClientRect(tree, &client);
+  RECT row{};
+  std::memcpy(&row, &item, sizeof(item));
+  SendMessageW(tree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row));
+  HDC dc = GetDC(tree);
+  const COLORREF colour = GetPixel(dc, client.right - 3, (row.top + row.bottom) / 2);
+  ReleaseDC(tree, dc);
+  return colour;
+}
+
 TEST_F(PanelFindTest, MatchesAreDrawnHighlightedWhileTheBoxIsOpenAndTheBoxShowsWhenNothingMatches) {
   const COLORREF white = RGB(255, 255, 255);
   const COLORREF found = RGB(255, 226, 130);
@@ -308,6 +323,17 @@ TEST_F(PanelFindTest, MatchesAreDrawnHighlightedWhileTheBoxIsOpenAndTheBoxShowsW
   EXPECT_EQ(rowEndColour(tree, rowOf(L"beta.txt")), white);
   EXPECT_EQ(boxBackground(), white);
 
+  // On screen too: typing repaints the rows whose highlight changed, and only those need it.
+  press(VK_BACK);
+  EXPECT_EQ(shownRowEndColour(tree, rowOf(L"notes.txt")), found);
+  EXPECT_EQ(shownRowEndColour(tree, rowOf(L"beta.txt")), white);
+  type("s");
+  EXPECT_EQ(shownRowEndColour(tree, rowOf(L"notes.txt")), found);
+  type("zz");
+  EXPECT_EQ(shownRowEndColour(tree, rowOf(L"notes.txt")), white) << "the highlight stayed on screen";
+  press(VK_BACK);
+  press(VK_BACK);
+  EXPECT_EQ(shownRowEndColour(tree, rowOf(L"notes.txt")), found) << "the highlight did not come back on screen";
   type("zz");
   EXPECT_EQ(boxBackground(), RGB(255, 214, 214)) << "nothing matches";
   EXPECT_EQ(rowEndColour(tree, rowOf(L"notes.txt")), white);

@@ -115,6 +115,42 @@ void repaintTree() {
   if (HWND tree = panelTreeView()) InvalidateRect(tree, nullptr, FALSE);
 }
 
+bool holds(const std::vector<std::int32_t>& orders, std::int32_t order) {
+  return std::binary_search(orders.begin(), orders.end(), order);
+}
+
+// Only the rows on screen whose highlight the new text changes are painted again: under Wine a
+// paint of every row of a tree with thousands of items takes the tree view most of a frame by
+// itself, while this walk costs two messages per row on screen. Rows the selection, an opened
+// folder or a scroll moved have been invalidated by the tree view already.
+void repaintChangedRows(const std::vector<std::int32_t>& found) {
+  HWND tree = panelTreeView();
+  if (tree == nullptr) return;
+  RECT client{};
+  GetClientRect(tree, &client);
+  const auto height = static_cast<int>(SendMessageW(tree, TVM_GETITEMHEIGHT, 0, 0));
+  if (height <= 0) {
+    repaintTree();
+    return;
+  }
+  auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
+  for (int top = 0; item != nullptr && top < client.bottom; top += height) {
+    TVITEMW read{};
+    read.mask = TVIF_PARAM;
+    read.hItem = item;
+    if (SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read))) {
+      const auto order = static_cast<std::int32_t>(read.lParam);
+      if (holds(findBox.foundOrders, order) != holds(found, order)) {
+        RECT row{client.left, top, client.right, top + height};
+        InvalidateRect(tree, &row, FALSE);
+      }
+    }
+    item = reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(item)));
+  }
+  findBox.foundOrders = found;
+}
+
 void step(FindStep direction) {
   showMatch(stepToMatch(vData.rootCoffer, currentMatcher(), findBox.lastMatch, direction));
 }
@@ -263,17 +299,17 @@ void noteFoundRowsForPaint() {
 }
 
 bool isFoundRow(LPARAM itemData) {
-  return findBox.open && std::binary_search(findBox.foundOrders.begin(), findBox.foundOrders.end(),
-                                            static_cast<std::int32_t>(itemData));
+  return findBox.open && holds(findBox.foundOrders, static_cast<std::int32_t>(itemData));
 }
 
 bool onFindBoxCommand(WPARAM wParam, LPARAM lParam) {
   if (findBox.box == nullptr || reinterpret_cast<HWND>(lParam) != findBox.box) return false;
   if (HIWORD(wParam) == EN_CHANGE && findBox.open) {
     findBox.text = boxText();
-    // Each new text looks from the top of the tree again.
-    step(FindStep::first);
-    repaintTree();
+    // Each new text looks from the top of the tree again: the topmost of the rows it highlights.
+    const std::vector<std::int32_t> found = matchingOrders(vData.rootCoffer, currentMatcher());
+    showMatch(found.empty() ? nullptr : findNodeByOrder(vData.rootCoffer, found.front()));
+    repaintChangedRows(found);
   }
   return true;
 }
