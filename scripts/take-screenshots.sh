@@ -66,6 +66,8 @@ shot corruption-report.png dialog --scene report
 shot corruption-report-turkish.png dialog --scene report --turkish
 shot panel-menu.png window --menu file
 shot panel-drag.png panel --drag
+shot panel-find.png panel --find "panel"
+shot panel-find-dark.png panel --find "panel" --dark
 shot settings-light.png dialog --scene settings
 shot settings-dark.png dialog --scene settings --dark
 shot about-light.png dialog --scene about
