@@ -1,7 +1,5 @@
 #include "diagnostics/placement.h"
 
-#include "settings/config.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,7 +13,6 @@ using Limits = std::numeric_limits<std::int32_t>;
 DialogPlacement makePlacement(const char* key) {
   DialogPlacement placement;
   placement.key = key;
-  placement.document = &pluginConfig().document;
   return placement;
 }
 
@@ -70,6 +67,13 @@ DialogPlacement& renameDialogPlacement() {
 DialogPlacement& settingsDialogPlacement() {
   static DialogPlacement placement = makePlacement("Settings dialog placement");
   return placement;
+}
+
+void keepDialogPlacementsIn(nlohmann::json& document) {
+  for (DialogPlacement* placement :
+       {&corruptionDialogPlacement(), &renameDialogPlacement(), &settingsDialogPlacement()}) {
+    placement->document = &document;
+  }
 }
 
 std::string dpiKey(const DialogPlacement& placement) { return placement.key + " DPI"; }

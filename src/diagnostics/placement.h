@@ -49,6 +49,9 @@ std::string dpiKey(const DialogPlacement& placement);
 DialogPlacement& corruptionDialogPlacement();  // "Corruption dialog placement"
 DialogPlacement& renameDialogPlacement();      // "Rename dialog placement"
 DialogPlacement& settingsDialogPlacement();    // "Settings dialog placement"
+// The three keep their rectangles as members of document (the configuration's, handed in by
+// the settings); until then they are remembered in memory only.
+void keepDialogPlacementsIn(nlohmann::json& document);
 
 // Reads the stored rectangle once per run, with its DPI (standardDpi when the document has none
 // or one that is not a positive integer); true when a rectangle was read. Every other shape of

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <optional>
 
+#include "diagnostics/placement.h"
 #include "host/log.h"
 #include "host/platform.h"
 #include "host/save_notice.h"
@@ -68,6 +69,8 @@ ConfigSetting<std::string> fontFamily("fontFamily", "Segoe UI", &theConfig.docum
 ConfigSetting<bool> tabSelected("QuorvelTabSelected", false, &theConfig.document);
 ConfigSetting<bool> overrideShortcuts("overrideShortcuts", false, &theConfig.document);
 ConfigSetting<bool> rememberFolders("rememberFolders", true, &theConfig.document);
+// The dialogs' remembered places are members of the same document.
+[[maybe_unused]] const bool placementsKept = (keepDialogPlacementsIn(theConfig.document), true);
 FinalTreeSave finalTreeSave;
 SaveFailureNotice saveNotice;
 

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "host/win32/commands.h"
+#include "host/win32/command_ids.h"
+#include "host/win32/shell/commands.h"
+#include "host/win32/shell/notifications.h"
 #include "host/win32/host_context.h"
 #include "host/win32/npp_interface.h"
-#include "host/win32/plugin.h"
+#include "host/win32/shell/plugin.h"
 #include "model/tree.h"
 #include "standin.h"
 

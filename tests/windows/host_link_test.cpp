@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/win32/host_context.h"
-#include "host/win32/plugin.h"
+#include "host/win32/shell/plugin.h"
 #include "standin.h"
 
 namespace quorvel {

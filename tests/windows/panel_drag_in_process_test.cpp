@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "diagnostics/report.h"
+#include "host/log.h"
 #include "host/win32/host_context.h"
-#include "host/win32/plugin.h"
+#include "host/win32/shell/plugin.h"
 #include "model/tree.h"
 #include "panel/win32/drag_state.h"
 #include "panel/win32/panel.h"
@@ -167,6 +168,28 @@ TEST_F(InProcessDragTest, TheLineIsDrawnAndErasedAtItsRectanglesAndFollowsThePoi
                                                     describe(LinePaint::invalidate, eraseOf(onD, true))}));
   EXPECT_FALSE(dragState.isDragging);
   EXPECT_EQ(dragState.dragImage, nullptr);
+}
+
+// A cancelled mode while the line shows erases it and says so in the plugin's own debugger
+// output, where a test (or a user's capture of it) can read it, as every other line of ours.
+TEST_F(InProcessDragTest, ACancelledModeErasesTheLineAndWritesItsLineThroughTheLog) {
+  std::string output;
+  setDebugOutputSink([&output](const std::string& text) { output += text; });
+  showOwnPanel();
+  ASSERT_TRUE(standin::pressAndStartDrag(tree, item(L"a.txt")));
+  standin::moveOnto(tree, item(L"c.txt"), Spot::top);
+  ASSERT_TRUE(dragState.line.visible);
+  const RECT above = barFor(L"c.txt", LineEdge::above);
+  paints.clear();
+
+  SendMessageW(GetParent(tree), WM_CANCELMODE, 0, 0);
+  EXPECT_FALSE(dragState.line.visible);
+  const std::vector<std::string> painted = takePaints();
+  ASSERT_FALSE(painted.empty());
+  EXPECT_EQ(painted.front(), describe(LinePaint::erase, eraseOf(above, true)));
+  EXPECT_NE(output.find("WM_CANCELMODE\n"), std::string::npos) << output;
+  standin::release(tree);
+  setDebugOutputSink({});
 }
 
 TEST_F(InProcessDragTest, ADropThatBreaksTheTreeIsReportedWithBothTreesThenRepaired) {

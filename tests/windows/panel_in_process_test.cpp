@@ -10,7 +10,7 @@
 
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
-#include "host/win32/plugin.h"
+#include "host/win32/shell/plugin.h"
 #include "model/folder_commands.h"
 #include "model/tree.h"
 #include "panel/win32/open_document.h"

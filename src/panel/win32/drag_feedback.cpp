@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "host/log.h"
 #include "model/tree.h"
 #include "panel/win32/drag_state.h"
 #include "panel/win32/drag_handlers.h"
@@ -101,7 +102,7 @@ INT_PTR showDragTargetAt(HWND tree, POINT cursor) {
   InsertionLine& line = dragState.line;
   if (!dragState.isDragging || dragState.dragImage == nullptr) {
     if (line.visible) {
-      OutputDebugStringA("Not dragging - clearing lingering line\n");
+      writeDebugOutput("Not dragging - clearing lingering line\n");
       const RECT rest{line.left, line.y, line.right, line.y + 4};
       const COLORREF colour = backgroundColour(tree);
       paintBox(tree, rest, colour);
@@ -168,7 +169,7 @@ INT_PTR onDragButtonUp(HWND panel, HWND tree, LPARAM panelPoint) {
 
 INT_PTR onCancelMode(HWND tree) {
   if (!dragState.line.visible) return FALSE;
-  OutputDebugStringA("WM_CANCELMODE\n");
+  writeDebugOutput("WM_CANCELMODE\n");
   eraseInsertionLine(tree, true);
   return TRUE;
 }

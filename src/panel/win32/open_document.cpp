@@ -4,7 +4,6 @@
 #include "host/win32/host_context.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/tree_items.h"
-#include "sync/win32/document_sync.h"
 
 namespace quorvel {
 namespace {

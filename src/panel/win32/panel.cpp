@@ -11,10 +11,10 @@
 #include "diagnostics/win32/corruption_dialog.h"
 #include "host/log.h"
 #include "host/platform.h"
-#include "host/win32/commands.h"
+#include "host/win32/command_ids.h"
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
-#include "host/win32/plugin_menu.h"
+#include "host/win32/menu_requests.h"
 #include "panel/win32/panel_font.h"
 #include "host/win32/text.h"
 #include "lang/win32/languages_win.h"
@@ -194,7 +194,7 @@ void createPanel() {
   registerDockingPanel();
   // The docking manager shows a panel it registers (also while the editor's window is still
   // hidden at its start, when the panel's window cannot tell yet).
-  checkPanelEntry(true);
+  requestPanelEntryCheck(true);
   debugLog("Tree Panel Created");
 }
 
@@ -254,7 +254,7 @@ void togglePanel() {
     sendToHost(visible ? npp::NPPM_DMMHIDE : npp::NPPM_DMMSHOW, 0, panel);
     debugLog(visible ? "Tree Panel Hide" : "Tree Panel Show");
     tabSelectedSetting().set(!visible);
-    checkPanelEntry(!visible);
+    requestPanelEntryCheck(!visible);
   }
   if (treePanel.window != nullptr) {
     treePanel.tree = GetDlgItem(treePanel.window, IDC_TREE_VIEW);

@@ -8,11 +8,9 @@
 #include <string>
 
 #include "host/log.h"
-#include "host/win32/commands.h"
 #include "host/win32/host_context.h"
-#include "host/win32/plugin_menu.h"
+#include "host/win32/menu_requests.h"
 #include "host/win32/text.h"
-#include "lang/win32/command_labels.h"
 #include "panel/font_rules.h"
 #include "panel/win32/find_box.h"
 #include "panel/win32/panel.h"
@@ -65,11 +63,6 @@ int textHeight(HWND tree, HFONT font) {
   return metrics.tmHeight;
 }
 
-void relabelFontEntries(int size) {
-  relabelPluginEntry(increaseFontCommand, fontEntryLabel(true, size));
-  relabelPluginEntry(decreaseFontCommand, fontEntryLabel(false, size));
-}
-
 }  // namespace
 
 void applyPanelFont() {
@@ -89,7 +82,7 @@ void applyPanelFont() {
   SendMessageW(tree, WM_SETFONT, reinterpret_cast<WPARAM>(created), TRUE);
   panelFont.reset(created);
   SendMessageW(tree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(itemHeightFor(textHeight(tree, created))), 0);
-  relabelFontEntries(size);
+  requestFontEntriesRelabel(size);
   applyFindBoxFont();
 }
 

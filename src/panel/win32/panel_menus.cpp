@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/win32/host_context.h"
-#include "host/win32/plugin_menu.h"
+#include "host/win32/menu_requests.h"
 #include "host/win32/text.h"
 #include "lang/win32/command_labels.h"
 #include "lang/win32/languages_win.h"
@@ -24,7 +24,6 @@
 #include "panel/win32/tree_commands.h"
 #include "panel/win32/tree_items.h"
 #include "settings/config.h"
-#include "sync/win32/document_sync.h"
 
 namespace quorvel {
 namespace {
@@ -142,7 +141,7 @@ void buildMenus(HWND panel) {
   menus.fontSize = GetSubMenu(menus.panel, fontSizeMenuPosition());
   menus.file = buildPopup(fileMenuLayout());
   menus.folder = buildPopup(folderMenuLayout());
-  relabelPluginMenu();
+  requestPluginMenuRelabel();
 }
 
 void destroyPanelMenus() { menus.destroy(); }

@@ -13,7 +13,7 @@
 #include "host/log.h"
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
-#include "host/win32/plugin_menu.h"
+#include "host/win32/menu_requests.h"
 #include "panel/win32/find_box.h"
 #include "panel/win32/folder_commands.h"
 #include "panel/win32/keyboard_focus.h"
@@ -166,7 +166,7 @@ INT_PTR answer(HWND panel, LRESULT result) {
 // so the answer is written explicitly.
 INT_PTR onDockingClose(HWND panel) {
   tabSelectedSetting().set(false);
-  checkPanelEntry(false);
+  requestPanelEntryCheck(false);
   return answer(panel, 0);
 }
 

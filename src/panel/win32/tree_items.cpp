@@ -1,6 +1,8 @@
 #include "panel/win32/tree_items.h"
 
 #include <array>
+#include <cwchar>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -9,8 +11,10 @@
 #include "host/win32/text.h"
 #include "panel/item_walk.h"
 #include "panel/win32/panel.h"
+#include "panel/win32/panel_state.h"
 #include "resources/resource_ids.h"
 #include "sync/marks.h"
+#include "sync/win32/document_sync.h"
 
 namespace quorvel {
 namespace {
@@ -253,5 +257,109 @@ ItemReading readItem(HWND tree, HTREEITEM item) {
 }
 
 bool isFolderImage(int image) { return image == iconIndex(iconFolder); }
+
+namespace {
+
+// The panel's tree view; before the panel exists there is none and nothing is shown.
+class PanelItems final : public DocumentItems {
+ public:
+  TreeItem insertFile(VFile& file, TreeItem parent, TreeItem after, bool dark) override {
+    HWND tree = treePanel.tree;
+    if (tree == nullptr) return nullptr;
+    const HTREEITEM under = parent != nullptr ? toItem(parent) : TVI_ROOT;
+    const HTREEITEM behind = after != nullptr ? toItem(after) : TVI_LAST;
+    return toTreeItem(insertFileItem(file, tree, under, dark, behind));
+  }
+
+  void deleteItem(TreeItem item) override {
+    if (HWND tree = treePanel.tree) {
+      SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(toItem(item)));
+    }
+  }
+
+  TreeItem selectedItem() override {
+    HWND tree = treePanel.tree;
+    if (tree == nullptr) return nullptr;
+    return toTreeItem(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)));
+  }
+
+  void selectItem(TreeItem item) override {
+    if (HWND tree = treePanel.tree) {
+      SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(toItem(item)));
+    }
+  }
+
+  void setItemText(TreeItem item, const std::string& text) override {
+    std::wstring shown = itemLabel(text);
+    TVITEMW update{};
+    update.mask = TVIF_TEXT;
+    update.hItem = toItem(item);
+    update.pszText = shown.data();
+    send(update);
+  }
+
+  void renderFileItem(TreeItem item, const std::string& text, int iconId,
+                      bool secondView) override {
+    std::wstring shown = itemLabel(text);
+    TVITEMW update{};
+    update.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
+    update.hItem = toItem(item);
+    update.pszText = shown.data();
+    update.iImage = iconIndex(iconId);
+    update.iSelectedImage = update.iImage;
+    update.state = secondView ? secondViewItemState : 0;
+    update.stateMask = itemStateImageMask;
+    // A save reaches an item several times over (each view's save point, then the save itself):
+    // a new text costs the tree view a measuring of it, so an item that shows all of this
+    // already is left alone.
+    if (showsAlready(update)) return;
+    send(update);
+  }
+
+ private:
+  static bool showsAlready(const TVITEMW& wanted) {
+    HWND tree = treePanel.tree;
+    if (tree == nullptr || wanted.hItem == nullptr) return false;
+    wchar_t text[itemLabelLimit + 2] = {};
+    TVITEMW shown{};
+    shown.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
+    shown.hItem = wanted.hItem;
+    shown.stateMask = wanted.stateMask;
+    shown.pszText = text;
+    shown.cchTextMax = static_cast<int>(std::size(text));
+    if (!SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&shown))) return false;
+    return shown.iImage == wanted.iImage && shown.iSelectedImage == wanted.iSelectedImage &&
+           (shown.state & wanted.stateMask) == wanted.state && std::wcscmp(text, wanted.pszText) == 0;
+  }
+
+  static void send(TVITEMW& update) {
+    HWND tree = treePanel.tree;
+    if (tree == nullptr || update.hItem == nullptr) return;
+    SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&update));
+  }
+};
+
+// A document opened again goes back to its folder the way a drop moves it.
+class PanelMover final : public EntryMover {
+ public:
+  void runMove(const std::function<MovePlan()>& move, std::int32_t from, std::int32_t to) override {
+    runPanelMove(move, from, to);
+  }
+};
+
+PanelItems documentItems;
+PanelMover documentMover;
+
+}  // namespace
+
+DocumentItems& panelItems() { return documentItems; }
+EntryMover& panelMover() { return documentMover; }
+
+// A synchronisation holds nothing of its own, so the panel's re-rendering uses one of its own
+// over the same editor, items and flags as the notification dispatch's.
+void refreshFileItem(std::uintptr_t buffer, int view) {
+  DocumentSync(hostDocuments(), documentItems, currentView, syncSelecting, &documentMover)
+      .refreshFileItem(buffer, view);
+}
 
 }  // namespace quorvel

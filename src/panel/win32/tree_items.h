@@ -13,6 +13,7 @@
 
 #include "model/tree.h"
 #include "panel/row_look.h"
+#include "sync/documents.h"
 
 namespace quorvel {
 
@@ -103,5 +104,13 @@ bool isFolderImage(int image);
 // The tree view's handle as the model sees it, and back.
 inline TreeItem toTreeItem(HTREEITEM item) { return static_cast<TreeItem>(item); }
 inline HTREEITEM toItem(TreeItem item) { return static_cast<HTREEITEM>(item); }
+
+// The tree view as document synchronisation sees it: the items it creates, renders, selects and
+// deletes (before the panel exists there is none and nothing is shown), and the moves it runs
+// the way a drop does, for a document opened again that goes back to its folder.
+DocumentItems& panelItems();
+EntryMover& panelMover();
+// Re-renders the item of the buffer's entry in view: text, icon and second-view mark.
+void refreshFileItem(std::uintptr_t buffer, int view);
 
 }  // namespace quorvel

@@ -16,13 +16,15 @@
 #include "host/win32/text.h"
 #include "lang/shortcut_text.h"
 #include "lang/win32/languages_win.h"
-#include "panel/win32/panel_font.h"
 #include "resources/resource_ids.h"
 #include "settings/config.h"
 #include "settings/win32/tab_override.h"
 
 namespace quorvel {
 namespace {
+
+// The panel's font is applied through this, handed in by the shell.
+void (*applyPanelFont)() = nullptr;
 
 constexpr int minimumFontSize = 5;
 constexpr int maximumFontSize = 5000;
@@ -249,7 +251,7 @@ bool apply(HWND dialog) {
   HWND combo = GetDlgItem(dialog, IDC_SETTINGS_FAMILY_COMBO);
   const std::wstring family = comboText(combo);
   fontFamilySetting().set(toUtf8(family));
-  applyPanelFont();
+  if (applyPanelFont != nullptr) applyPanelFont();
   if (!family.empty()) selectFamily(combo, family);
   for (const CheckBoxControl& box : checkBoxes) {
     const UINT state = IsDlgButtonChecked(dialog, box.id);
@@ -309,6 +311,8 @@ std::string hostCommandShortcut(int commandId, const std::string& fallback) {
   return chooseShortcutText(answered, shortcut, utf8ToKeyText,
                             userShortcuts().commandText(std::to_string(commandId)), fallback);
 }
+
+void applyFontWith(void (*apply)()) { applyPanelFont = apply; }
 
 void showSettingsDialog() {
   SettingsDialogState state;

@@ -3,10 +3,9 @@
 #include <windows.h>
 
 #include "host/log.h"
-#include "host/win32/commands.h"
+#include "host/win32/command_ids.h"
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
-#include "panel/win32/open_document.h"
 #include "settings/config.h"
 
 namespace quorvel {
@@ -17,6 +16,8 @@ WNDPROC previousHostProc = nullptr;
 // Switched off while another procedure sits in front of ours: ours cannot leave the chain
 // without cutting that one off, so it stays and passes everything on.
 bool passingThrough = false;
+// The panel's walk to the next or previous document.
+void (*stepDocument)(bool backward) = nullptr;
 
 WNDPROC procedureBehind() { return previousHostProc; }
 
@@ -26,7 +27,7 @@ LRESULT CALLBACK overrideWndProc(HWND window, UINT message, WPARAM wParam, LPARA
     // of the two commands must not run while the override is on.
     const unsigned command = LOWORD(wParam);
     if (command == npp::IDM_VIEW_TAB_NEXT || command == npp::IDM_VIEW_TAB_PREV) {
-      stepDocument(command == npp::IDM_VIEW_TAB_PREV);
+      if (stepDocument != nullptr) stepDocument(command == npp::IDM_VIEW_TAB_PREV);
       return 0;
     }
   }
@@ -66,6 +67,8 @@ void toggleOverride() {
   sendToHost(npp::NPPM_SETMENUITEMCHECK, static_cast<WPARAM>(commandTable[overrideCommand]._cmdID),
              shortcutOverride ? 1 : 0);
 }
+
+void walkTabsWith(void (*step)(bool backward)) { stepDocument = step; }
 
 void removeOverrideAtUnload() {
   if (previousHostProc == nullptr || hostContext.host == nullptr || !IsWindow(hostContext.host)) return;

@@ -10,5 +10,8 @@ namespace quorvel {
 void toggleOverride();
 // The DLL leaves the process: the editor's window must not call into it afterwards.
 void removeOverrideAtUnload();
+// While the override is on, a next-tab or previous-tab command calls step (the panel's walk in
+// tree order, handed in by the shell); until it is handed in the commands do nothing.
+void walkTabsWith(void (*step)(bool backward));
 
 }  // namespace quorvel

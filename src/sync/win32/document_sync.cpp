@@ -2,16 +2,11 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <cwchar>
-#include <iterator>
 
 #include "host/win32/host_context.h"
 #include "host/win32/npp_interface.h"
 #include "host/win32/text.h"
-#include "panel/win32/panel.h"
-#include "panel/win32/tree_items.h"
 #include "sync/documents.h"
 #include "sync/merge.h"
 
@@ -57,135 +52,19 @@ class HostDocuments final : public EditorDocuments {
   int currentView() override { return currentScintillaView(); }
 };
 
-// The panel's tree view; before the panel exists there is none and nothing is shown.
-class PanelItems final : public DocumentItems {
- public:
-  TreeItem insertFile(VFile& file, TreeItem parent, TreeItem after, bool dark) override {
-    HWND tree = panelTreeView();
-    if (tree == nullptr) return nullptr;
-    const HTREEITEM under = parent != nullptr ? toItem(parent) : TVI_ROOT;
-    const HTREEITEM behind = after != nullptr ? toItem(after) : TVI_LAST;
-    return toTreeItem(insertFileItem(file, tree, under, dark, behind));
-  }
-
-  void deleteItem(TreeItem item) override {
-    if (HWND tree = panelTreeView()) {
-      SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(toItem(item)));
-    }
-  }
-
-  TreeItem selectedItem() override {
-    HWND tree = panelTreeView();
-    if (tree == nullptr) return nullptr;
-    return toTreeItem(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)));
-  }
-
-  void selectItem(TreeItem item) override {
-    if (HWND tree = panelTreeView()) {
-      SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(toItem(item)));
-    }
-  }
-
-  void setItemText(TreeItem item, const std::string& text) override {
-    std::wstring shown = itemLabel(text);
-    TVITEMW update{};
-    update.mask = TVIF_TEXT;
-    update.hItem = toItem(item);
-    update.pszText = shown.data();
-    send(update);
-  }
-
-  void renderFileItem(TreeItem item, const std::string& text, int iconId,
-                      bool secondView) override {
-    std::wstring shown = itemLabel(text);
-    TVITEMW update{};
-    update.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
-    update.hItem = toItem(item);
-    update.pszText = shown.data();
-    update.iImage = iconIndex(iconId);
-    update.iSelectedImage = update.iImage;
-    update.state = secondView ? secondViewItemState : 0;
-    update.stateMask = itemStateImageMask;
-    // A save reaches an item several times over (each view's save point, then the save itself):
-    // a new text costs the tree view a measuring of it, so an item that shows all of this
-    // already is left alone.
-    if (showsAlready(update)) return;
-    send(update);
-  }
-
- private:
-  static bool showsAlready(const TVITEMW& wanted) {
-    HWND tree = panelTreeView();
-    if (tree == nullptr || wanted.hItem == nullptr) return false;
-    wchar_t text[itemLabelLimit + 2] = {};
-    TVITEMW shown{};
-    shown.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
-    shown.hItem = wanted.hItem;
-    shown.stateMask = wanted.stateMask;
-    shown.pszText = text;
-    shown.cchTextMax = static_cast<int>(std::size(text));
-    if (!SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&shown))) return false;
-    return shown.iImage == wanted.iImage && shown.iSelectedImage == wanted.iSelectedImage &&
-           (shown.state & wanted.stateMask) == wanted.state && std::wcscmp(text, wanted.pszText) == 0;
-  }
-
-  static void send(TVITEMW& update) {
-    HWND tree = panelTreeView();
-    if (tree == nullptr || update.hItem == nullptr) return;
-    SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&update));
-  }
-};
-
-// A document opened again goes back to its folder the way a drop moves it.
-class PanelMover final : public EntryMover {
- public:
-  void runMove(const std::function<MovePlan()>& move, std::int32_t from, std::int32_t to) override {
-    runPanelMove(move, from, to);
-  }
-};
-
-HostDocuments hostDocuments;
-PanelItems panelItems;
-PanelMover panelMover;
-
-DocumentSync& documentSync() {
-  static DocumentSync sync(hostDocuments, panelItems, currentView, syncSelecting, &panelMover);
-  return sync;
-}
+HostDocuments editor;
 
 }  // namespace
 
-void syncActiveDocument(std::uintptr_t buffer, int view, bool opened) {
-  documentSync().syncActiveDocument(buffer, view, opened);
-}
-void removeClosedFile(std::uintptr_t buffer, int view) {
-  documentSync().removeClosedFile(buffer, view);
-}
-void closeDocument(std::uintptr_t buffer) { documentSync().closeDocument(buffer); }
-void resolveViewChange(std::uintptr_t buffer) { documentSync().resolveViewChange(buffer); }
-void renameFile(std::uintptr_t buffer) { documentSync().renameFile(buffer); }
-void onFileSaved(std::uintptr_t buffer) { documentSync().onFileSaved(buffer); }
-void onReadOnlyChanged(std::uintptr_t buffer, bool readOnly) {
-  documentSync().onReadOnlyChanged(buffer, readOnly);
-}
-void onSavePoint(std::uintptr_t buffer, bool reached, int sourceView) {
-  documentSync().onSavePoint(buffer, reached, sourceView);
-}
-void refreshFileItem(std::uintptr_t buffer, int view) {
-  documentSync().refreshFileItem(buffer, view);
-}
+EditorDocuments& hostDocuments() { return editor; }
 
-void bindBufferIds() { bindOpenDocuments(openDocuments(hostDocuments)); }
-std::vector<OpenDocument> hostOpenDocuments() { return openDocuments(hostDocuments); }
+void bindBufferIds() { bindOpenDocuments(openDocuments(editor)); }
+std::vector<OpenDocument> hostOpenDocuments() { return openDocuments(editor); }
 bool mergeOpenDocuments(const std::vector<OpenDocument>& documents, std::vector<AddedDocument>* added) {
   return reconcileWithOpenDocuments(documents, vData.sessionFiles, added);
 }
 bool mergeOpenDocuments(std::vector<AddedDocument>* added) {
   return mergeOpenDocuments(hostOpenDocuments(), added);
 }
-void dropReplacedEntries(std::uintptr_t opened, int view) {
-  documentSync().dropReplacedEntries(opened, view);
-}
-void dropHiddenViewEntries(int view) { documentSync().dropHiddenViewEntries(view); }
 
 }  // namespace quorvel

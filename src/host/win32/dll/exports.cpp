@@ -2,7 +2,9 @@
 #include <windows.h>
 
 #include "host/win32/npp_interface.h"
-#include "host/win32/plugin.h"
+#include "host/win32/command_ids.h"
+#include "host/win32/shell/notifications.h"
+#include "host/win32/shell/plugin.h"
 
 using quorvel::npp::FuncItem;
 using quorvel::npp::NppData;

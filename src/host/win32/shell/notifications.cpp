@@ -1,20 +1,29 @@
 // beNotified: which notification reaches which handler, and the flags that hold some back.
+#include "host/win32/shell/notifications.h"
+
 #include <windows.h>
 
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
-#include "host/win32/plugin.h"
-#include "host/win32/plugin_menu.h"
+#include "host/win32/shell/plugin.h"
+#include "host/win32/shell/plugin_menu.h"
 #include "lang/win32/languages_win.h"
 #include "model/tree.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/panel_menus.h"
 #include "panel/win32/panel_save.h"
+#include "panel/win32/tree_items.h"
 #include "settings/config.h"
 #include "settings/win32/startup.h"
 #include "sync/win32/document_sync.h"
 
 namespace quorvel {
+
+DocumentSync& documentSync() {
+  static DocumentSync sync(hostDocuments(), panelItems(), currentView, syncSelecting, &panelMover());
+  return sync;
+}
+
 namespace {
 
 using Buffer = std::uintptr_t;
@@ -44,15 +53,15 @@ void onReady(Buffer buffer) {
   shuttingDown = false;
   hostReady = true;
   const int view = attachCurrentView();
-  syncActiveDocument(buffer, view);
+  documentSync().syncActiveDocument(buffer, view);
   onHostReady();
 }
 
 void onFileOpened(Buffer buffer) {
   fileOpening = false;
   const int view = currentScintillaView();
-  syncActiveDocument(buffer, view, true);
-  dropReplacedEntries(buffer, view);
+  documentSync().syncActiveDocument(buffer, view, true);
+  documentSync().dropReplacedEntries(buffer, view);
 }
 
 void onFileClosed(Buffer buffer) {
@@ -61,9 +70,9 @@ void onFileClosed(Buffer buffer) {
   if (position == -1) {
     // The buffer is freed: a document that later gets the same id starts at its save point.
     vData.savePointStates.erase(buffer);
-    closeDocument(buffer);
+    documentSync().closeDocument(buffer);
   } else {
-    resolveViewChange(buffer);
+    documentSync().resolveViewChange(buffer);
   }
 }
 
@@ -78,8 +87,8 @@ void onShutdown() {
 void onBufferActivated(Buffer buffer) {
   if (shuttingDown || fileOpening) return;
   const int view = attachCurrentView();
-  syncActiveDocument(buffer, view);
-  dropHiddenViewEntries(view);
+  documentSync().syncActiveDocument(buffer, view);
+  documentSync().dropHiddenViewEntries(view);
 }
 
 void onDarkModeChanged() {
@@ -108,12 +117,12 @@ void dispatchHostNotification(const npp::SCNotification& notification) {
     case npp::NPPN_FILEOPENED: onFileOpened(buffer); break;
     case npp::NPPN_FILECLOSED: onFileClosed(buffer); break;
     case npp::NPPN_FILEBEFOREOPEN: fileOpening = true; break;
-    case npp::NPPN_FILESAVED: onFileSaved(buffer); break;
+    case npp::NPPN_FILESAVED: documentSync().onFileSaved(buffer); break;
     case npp::NPPN_SHUTDOWN: onShutdown(); break;
     case npp::NPPN_BUFFERACTIVATED: onBufferActivated(buffer); break;
     case npp::NPPN_BEFORESHUTDOWN: shuttingDown = true; break;
     case npp::NPPN_CANCELSHUTDOWN: shuttingDown = false; break;
-    case npp::NPPN_FILERENAMED: renameFile(buffer); break;
+    case npp::NPPN_FILERENAMED: documentSync().renameFile(buffer); break;
     case npp::NPPN_DARKMODECHANGED: onDarkModeChanged(); break;
     case npp::NPPN_NATIVELANGCHANGED: onNativeLanguageChanged(); break;
     default: break;
@@ -124,11 +133,11 @@ void dispatchScintillaNotification(const npp::SCNotification& notification, HWND
   switch (notification.code) {
     case npp::SCN_SAVEPOINTREACHED:
       hostContext.link.attach(view);
-      onSavePoint(notification.idFrom, true, view == hostContext.mainView ? 0 : 1);
+      documentSync().onSavePoint(notification.idFrom, true, view == hostContext.mainView ? 0 : 1);
       break;
     case npp::SCN_SAVEPOINTLEFT:
       hostContext.link.attach(view);
-      onSavePoint(notification.idFrom, false, view == hostContext.mainView ? 0 : 1);
+      documentSync().onSavePoint(notification.idFrom, false, view == hostContext.mainView ? 0 : 1);
       break;
     case npp::SCN_UPDATEUI:
     case npp::SCN_MODIFIED:
@@ -146,7 +155,7 @@ void dispatch(const npp::SCNotification& notification) {
   }
   // Like the one above, recognised by its code: its source field carries the buffer.
   if (notification.code == npp::NPPN_READONLYCHANGED) {
-    onReadOnlyChanged(reinterpret_cast<std::uintptr_t>(notification.hwndFrom),
+    documentSync().onReadOnlyChanged(reinterpret_cast<std::uintptr_t>(notification.hwndFrom),
                       (notification.idFrom & npp::readOnlyStatusBit) != 0);
     return;
   }

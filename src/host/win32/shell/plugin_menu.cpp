@@ -1,8 +1,7 @@
-#include "host/win32/plugin_menu.h"
+#include "host/win32/shell/plugin_menu.h"
 
-#include "host/win32/commands.h"
+#include "host/win32/command_ids.h"
 #include "host/win32/host_context.h"
-#include "host/win32/plugin.h"
 #include "lang/win32/command_labels.h"
 #include "lang/win32/languages_win.h"
 #include "settings/config.h"
@@ -35,6 +34,11 @@ void relabel(HMENU submenu, int entry, const std::wstring& text, UINT state = 0)
 
 void relabelPluginEntry(int entry, const std::wstring& text) {
   if (HMENU submenu = findPluginSubmenu()) relabel(submenu, entry, text);
+}
+
+void relabelFontEntries(int fontSize) {
+  relabelPluginEntry(increaseFontCommand, fontEntryLabel(true, fontSize));
+  relabelPluginEntry(decreaseFontCommand, fontEntryLabel(false, fontSize));
 }
 
 void relabelPluginMenu() {

@@ -1,4 +1,6 @@
-#include "host/win32/commands.h"
+#include "host/win32/shell/commands.h"
+
+#include "host/win32/command_ids.h"
 
 #include "host/win32/fault_guard.h"
 #include "diagnostics/win32/about_dialog.h"

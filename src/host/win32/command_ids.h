@@ -1,9 +1,13 @@
-// The plugin's six menu commands as the host sees them, and the frame every command runs in.
+// The plugin's six menu commands as the host sees them: their positions and the table the host
+// fills with their ids. Any subsystem may read an id here; the callbacks are the shell's.
 #pragma once
 
 #include "host/win32/npp_interface.h"
 
 namespace quorvel {
+
+// The name the host shows for the plugin, and the label of its submenu in the Plugins menu.
+inline constexpr const wchar_t* pluginName = L"Quorvel";
 
 // Positions in commandTable. The panel command's position is also the docking dialog id.
 enum CommandIndex : int {
@@ -19,9 +23,5 @@ enum CommandIndex : int {
 // Handed to the host by getFuncsArray; the host writes each entry's _cmdID when it builds the
 // menu, so every later use reads the id from here.
 extern npp::FuncItem commandTable[commandCount];
-
-// The frame of every menu command: isBusy is set for the command's whole run (including any
-// modal dialog it opens) and the Scintilla link is attached to the current view first.
-void runMenuCommand(void (*command)());
 
 }  // namespace quorvel

@@ -1,11 +1,15 @@
-#include "host/win32/plugin.h"
+#include "host/win32/shell/plugin.h"
 
 #include <commctrl.h>
 
-#include "host/win32/commands.h"
+#include "host/win32/command_ids.h"
 #include "host/win32/debug_output.h"
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
+#include "host/win32/menu_requests.h"
+#include "host/win32/shell/notifications.h"
+#include "host/win32/shell/plugin_menu.h"
+#include "panel/win32/open_document.h"
 #include "panel/win32/panel_font.h"
 #include "host/win32/windows_file_system.h"
 #include "lang/win32/command_labels.h"
@@ -14,6 +18,7 @@
 #include "panel/win32/panel.h"
 #include "panel/win32/panel_save.h"
 #include "settings/config.h"
+#include "settings/win32/settings_dialog.h"
 #include "settings/win32/tab_override.h"
 #include "settings/win32/startup.h"
 #include "sync/win32/document_sync.h"
@@ -60,6 +65,9 @@ void onProcessAttach(HINSTANCE module) {
   shuttingDown = true;
   installDebuggerOutput();
   installWindowsFileSystem();
+  answerPluginMenuRequests({&checkPanelEntry, &relabelFontEntries, &relabelPluginMenu});
+  walkTabsWith(&stepDocument);
+  applyFontWith(&applyPanelFont);
 }
 
 void onProcessDetach() {
@@ -105,7 +113,7 @@ void onHostReady() {
   }
   loadLanguages();
   const auto buffer = static_cast<std::uintptr_t>(sendToHost(npp::NPPM_GETCURRENTBUFFERID));
-  syncActiveDocument(buffer, currentScintillaView());
+  documentSync().syncActiveDocument(buffer, currentScintillaView());
   restoreFolderExpansion();
 }
 

@@ -8,8 +8,6 @@
 
 namespace quorvel {
 
-inline constexpr const wchar_t* pluginName = L"Quorvel";
-
 // DllMain, process attach: keeps the module, resets the flags, sends the log to the debugger.
 void onProcessAttach(HINSTANCE module);
 // FreeLibrary: nothing of ours may stay where the editor will call it, and a tree change still
@@ -25,9 +23,6 @@ void onSetInfo(const npp::NppData& data);
 // getFuncsArray: loads the configuration and the texts, labels the command table and hands it
 // over with its length.
 npp::FuncItem* onGetFuncsArray(int* count);
-
-// beNotified: the guarded dispatch of host and Scintilla notifications.
-void onNotification(const npp::SCNotification* notification);
 
 // The tail of NPPN_READY. Blocks the GUI thread for about 300 ms.
 void onHostReady();

@@ -14,6 +14,8 @@ HMENU findPluginSubmenu();
 void relabelPluginEntry(int entry, const std::wstring& text);
 // Every entry in the current language, the check marks of the override and the panel included.
 void relabelPluginMenu();
+// The two font entries name the font size.
+void relabelFontEntries(int fontSize);
 // The show-panel entry is checked exactly while the panel shows, as the editor's own panels are.
 void checkPanelEntry(bool panelShown);
 
