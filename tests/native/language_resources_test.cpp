@@ -173,13 +173,15 @@ TEST(LanguageResources, BothDocumentsHoldTheSameKeysInOrder) {
   EXPECT_EQ(english.keys, expectedKeys());
   EXPECT_EQ(turkish.keys, expectedKeys());
   EXPECT_EQ(turkish.sections, english.sections);
-  ASSERT_EQ(english.sections.size(), 68u);
+  ASSERT_EQ(english.sections.size(), 70u);
   EXPECT_EQ(english.sections[38], "Menu");    // MENU_ID_PANEL_FONT_SIZE
-  EXPECT_EQ(english.sections[39], "Labels");  // NEW_FOLDER
-  EXPECT_EQ(english.sections[49], "Labels");  // ID_ABOUT_VERSION
-  EXPECT_EQ(english.sections[50], "Labels");  // IDC_SETTINGS_REMEMBER_FOLDERS
-  EXPECT_EQ(english.sections[64], "Labels");  // IDC_ABOUT_MORE_NOTE
-  EXPECT_EQ(english.sections[65], "Dialogs");
+  EXPECT_EQ(english.sections[39], "Menu");    // MENU_ID_PANEL_FIND
+  EXPECT_EQ(english.sections[40], "Labels");  // NEW_FOLDER
+  EXPECT_EQ(english.sections[41], "Labels");  // IDC_FIND_BOX
+  EXPECT_EQ(english.sections[51], "Labels");  // ID_ABOUT_VERSION
+  EXPECT_EQ(english.sections[52], "Labels");  // IDC_SETTINGS_REMEMBER_FOLDERS
+  EXPECT_EQ(english.sections[66], "Labels");  // IDC_ABOUT_MORE_NOTE
+  EXPECT_EQ(english.sections[67], "Dialogs");
   EXPECT_EQ(english.rootId, "en");
   EXPECT_EQ(english.rootName, "English");
   EXPECT_EQ(turkish.rootId, "tr");
