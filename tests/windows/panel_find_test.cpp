@@ -347,3 +347,48 @@ TEST_F(PanelFindTest, MatchesAreDrawnHighlightedWhileTheBoxIsOpenAndTheBoxShowsW
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// The letters the user types, as the keyboard layout delivers them (a Turkish ı has no key of
+// the stand-in's layout).
+void typeCharacters(standin::Host& host, HWND box, const std::wstring& text) {
+  for (wchar_t c : text) PostMessageW(box, WM_CHAR, c, 1);
+  host.pumpMessages();
+}
+
+// The folder "Inner" holds a capital I: its small letter is i everywhere but in Turkish, where
+// it is the dotless ı.
+TEST_F(PanelFindTest, TheEditorsLanguageDecidesWhichSmallLetterACapitalIHas) {
+  struct Case {
+    const char* language;
+    std::wstring text;
+    const char* selected;
+    bool nothing;
+  };
+  const Case cases[] = {
+      {"english.xml", L"inn", "  Inner #2", false},
+      {"english.xml", L"\u0131nn", "beta.txt #7", true},
+      {"turkish.xml", L"inn", "beta.txt #7", true},
+      {"turkish.xml", L"\u0131nn", "  Inner #2", false},
+      {"turkish.xml", L"\u0130NNER", "beta.txt #7", true},  // dotted İ is the capital of i
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + toUtf8(c.text));
+    host().changeNativeLanguage(c.language);
+    selectItem(tree, findShown(shownItems(tree), L"beta.txt")->item);
+    host().pumpMessages();
+    SetFocus(tree);
+    press('F', {true, false});
+    ASSERT_EQ(GetFocus(), box);
+    SetWindowTextW(box, L"");
+    typeCharacters(host(), box, c.text);
+    EXPECT_EQ(selectedLine(), c.selected);
+    EXPECT_EQ(boxBackground() != RGB(255, 255, 255), c.nothing);
+    press(VK_ESCAPE);
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
