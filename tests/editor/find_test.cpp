@@ -128,5 +128,54 @@ TEST_F(TreeFind, CtrlFTypingAndEscStayInThePanelAndSelectWithoutOpening) {
   closeEditor();
 }
 
+// The colour on the screen at a point of a window's client area.
+COLORREF screenColour(HWND window, POINT point) {
+  ClientToScreen(window, &point);
+  HDC screen = GetDC(nullptr);
+  const COLORREF colour = GetPixel(screen, point.x, point.y);
+  ReleaseDC(nullptr, screen);
+  return colour;
+}
+
+bool isDark(COLORREF colour) { return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 3 * 96; }
+
+// With the editor in its dark mode the box is dark too, whether the editor's theming or the
+// panel colours it, and a text that matches nothing still changes its background.
+TEST_F(TreeFind, InTheEditorsDarkModeTheBoxIsDarkAndShowsWhenNothingMatches) {
+  ASSERT_TRUE(writeFileText(copy_.folder() + L"\\config.xml",
+                            R"(<?xml version="1.0" encoding="UTF-8" ?><NotepadPlus><GUIConfigs>)"
+                            R"(<GUIConfig name="DarkMode" enable="yes" colorTone="0" />)"
+                            R"(</GUIConfigs></NotepadPlus>)"));
+  ASSERT_NO_FATAL_FAILURE(startWithTree());
+  const auto boxLabel = itemLabelMiddle(editor(), tree, box);
+  ASSERT_TRUE(boxLabel);
+  clickAt(*boxLabel);
+  ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(5000)));
+  typeKey('F', {true, false, false});
+  HWND findBox = nullptr;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        findBox = editorFocus(editor());
+        return windowClass(findBox) == L"Edit";
+      },
+      Milliseconds(5000)));
+  RECT client{};
+  GetClientRect(findBox, &client);
+  const POINT spot{client.right - 4, client.bottom / 2};  // right of any text
+  typeText("beta");
+  EXPECT_TRUE(waitFor([&] { return selectedText() == L"beta.txt"; }, Milliseconds(3000)));
+  EXPECT_TRUE(waitFor([&] { return isDark(screenColour(findBox, spot)); }, Milliseconds(3000)))
+      << std::hex << "colour 0x" << screenColour(findBox, spot);
+  const COLORREF matching = screenColour(findBox, spot);
+  typeText("q");
+  EXPECT_TRUE(waitFor([&] { return screenColour(findBox, spot) != matching; }, Milliseconds(3000)))
+      << std::hex << "still 0x" << matching << " with nothing found";
+  pauseForScreenshot();
+  typeKey(VK_ESCAPE);
+  EXPECT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(3000)));
+  expectNothingEdited("in the dark mode");
+  closeEditor();
+}
+
 }  // namespace
 }  // namespace quorvel::editor

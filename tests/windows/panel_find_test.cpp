@@ -297,6 +297,8 @@ COLORREF rowEndColour(HWND tree, HTREEITEM item) {
 // The row's colour on screen, once the tree view has painted what was invalidated: only rows the
 // panel asked to be painted again can have changed.
 COLORREF shownRowEndColour(HWND tree, HTREEITEM item) {
+  // Wherever an earlier case left the pointer, no row is the hot one.
+  SendMessageW(tree, WM_MOUSELEAVE, 0, 0);
   UpdateWindow(tree);
   RECT client{};
   GetClientRect(tree, &client);

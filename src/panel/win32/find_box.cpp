@@ -245,7 +245,26 @@ int heightFor(HWND box) {
   return metrics.tmHeight + 2 * GetSystemMetrics(SM_CYEDGE) + 2 * MulDiv(2, dpi, 96);
 }
 
+constexpr UINT_PTR nothingFoundSubclassId = 0x51F1;
+
+// In front of the editor's own subclass of the panel, which in its dark mode answers the box's
+// colours itself and would hide that nothing matches; every other message goes on unchanged.
+LRESULT CALLBACK nothingFoundColours(HWND panel, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR) {
+  if (message == WM_CTLCOLOREDIT && findBox.matchesNothing) {
+    if (HBRUSH brush = findBoxBrush(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam))) {
+      return reinterpret_cast<LRESULT>(brush);
+    }
+  }
+  if (message == WM_NCDESTROY) removeGuardedSubclass<nothingFoundColours>(panel, id);
+  return DefSubclassProc(panel, message, wParam, lParam);
+}
+
 }  // namespace
+
+void putFindBoxColoursInFront(HWND panel) {
+  addGuardedSubclass<nothingFoundColours>(panel, nothingFoundSubclassId);
+}
 
 void createFindBox(HWND panel) {
   findBox.box = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",

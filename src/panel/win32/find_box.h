@@ -13,6 +13,9 @@ namespace quorvel {
 
 // Made hidden with the panel, before the editor themes the panel's controls.
 void createFindBox(HWND panel);
+// Once the editor has themed the panel: the box's colours while nothing matches come from the
+// panel, in the editor's dark mode too.
+void putFindBoxColoursInFront(HWND panel);
 
 // Ctrl+F in the tree and the panel menu's "Find...": shows the box (the tree gives up the room
 // it needs) with its text selected, and gives it the keyboard.

@@ -78,6 +78,7 @@ INT_PTR onInitDialog(HWND panel) {
   resetInsertionLine();
   sendToHost(npp::NPPM_DARKMODESUBCLASSANDTHEME, npp::darkModeThemeAtCreation,
              reinterpret_cast<LPARAM>(panel));
+  putFindBoxColoursInFront(panel);
   registerModelessPanel(panel);
   startCoalescedSaves(panel);
   return TRUE;
