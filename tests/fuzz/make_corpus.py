@@ -218,6 +218,10 @@ workspace_faults = '<NotepadPlus><Project name="A"><Folder><File name=""/></Fold
 def joined(*parts):
     return "\n----\n".join(parts)
 
+# The drop target's tree, its drop and its dropped paths, in three parts.
+drop_tree = "\x00\x01\x81\x02\x80\x05\x01\xa0\x00\xc3\x02\x83\x1f"
+drop_paths = "fC:\\a.txt\nfC:\\B.txt\nfc:\\A.TXT\nf\u00c3\u0087I\u00c3\u0087EK.txt\n"
+
 corpus = {
     "storage": {"example": example_tree, "empty": empty_tree, "broken": broken_tree,
                 "typed": typed_tree, "unicode": unicode_tree},
@@ -249,9 +253,15 @@ corpus = {
     "workspace": {"editor": workspace, "names": workspace_names, "share": workspace_share,
                   "drive_root": workspace_root, "name_missing": workspace_faults,
                   "session": session},
+    "file_drop": {
+        "onto_folder": joined(drop_tree, "\x01\x00\x00\x01\x02", drop_paths),
+        "above": joined(drop_tree, "\x02\x01\x03\x00", "fC:\\a.txt\ndC:\\Docs\n"),
+        "below": joined(drop_tree, "\x00\x02\x01\x01\x04", "xC:\\gone.txt\nfC:\\b.txt\n"),
+        "on_a_document": joined(drop_tree, "\x03\x00\x00\x01", ""),
+    },
 }
 
-byte_targets = {"integrity", "tree_edits"}
+byte_targets = {"integrity", "tree_edits", "file_drop"}
 
 for target, seeds in corpus.items():
     folder = here / "corpus" / target

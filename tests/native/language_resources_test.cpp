@@ -104,6 +104,10 @@ const std::vector<std::pair<std::string, std::string>> englishTexts = {
     {"ID_ABOUT_AUTHOR", "by {0}"},
     {"IDC_ABOUT_MORE", "&More about Quorvel"},
     {"IDC_ABOUT_MORE_NOTE", "Show change log, license and other information."},
+    // A drop of files on the tree that opens nothing or leaves a file out.
+    {"ID_FILE_DROP_FOLDER", "Only files can be dropped into the tree, not folders. Nothing was opened:\n\n{0}"},
+    {"ID_FILE_DROP_UNOPENABLE", "This file cannot be opened, so nothing was opened:\n\n{0}"},
+    {"ID_FILE_DROP_FAILED", "The editor could not open this file; it was left out of the tree:\n\n{0}"},
     {"aboutDialog.title", "About Coffer"},
     {"aboutDialog.description", "This plugin manages quorvel in Notepad++."},
     {"aboutDialog.version", "Version {0}"},
@@ -169,11 +173,11 @@ std::vector<std::string> expectedKeys() {
 TEST(LanguageResources, BothDocumentsHoldTheSameKeysInOrder) {
   const Document english = listKeys(localizationFolder + "english.xml");
   const Document turkish = listKeys(localizationFolder + "turkish.xml");
-  ASSERT_EQ(expectedKeys().size(), 70u);
+  ASSERT_EQ(expectedKeys().size(), 73u);
   EXPECT_EQ(english.keys, expectedKeys());
   EXPECT_EQ(turkish.keys, expectedKeys());
   EXPECT_EQ(turkish.sections, english.sections);
-  ASSERT_EQ(english.sections.size(), 70u);
+  ASSERT_EQ(english.sections.size(), 73u);
   EXPECT_EQ(english.sections[38], "Menu");    // MENU_ID_PANEL_FONT_SIZE
   EXPECT_EQ(english.sections[39], "Menu");    // MENU_ID_PANEL_FIND
   EXPECT_EQ(english.sections[40], "Labels");  // NEW_FOLDER
@@ -181,7 +185,8 @@ TEST(LanguageResources, BothDocumentsHoldTheSameKeysInOrder) {
   EXPECT_EQ(english.sections[51], "Labels");  // ID_ABOUT_VERSION
   EXPECT_EQ(english.sections[52], "Labels");  // IDC_SETTINGS_REMEMBER_FOLDERS
   EXPECT_EQ(english.sections[66], "Labels");  // IDC_ABOUT_MORE_NOTE
-  EXPECT_EQ(english.sections[67], "Dialogs");
+  EXPECT_EQ(english.sections[69], "Labels");  // ID_FILE_DROP_FAILED
+  EXPECT_EQ(english.sections[70], "Dialogs");
   EXPECT_EQ(english.rootId, "en");
   EXPECT_EQ(english.rootName, "English");
   EXPECT_EQ(turkish.rootId, "tr");
@@ -261,7 +266,7 @@ TEST(LanguageResources, OnlyTheLaterKeysFallBackToEnglishAndEnglishHasThemAll) {
     EXPECT_FALSE(turkish.text(key).empty()) << key;
     EXPECT_NE(turkish.text(key), english.text(key)) << key;
   }
-  EXPECT_EQ(later, 26);
+  EXPECT_EQ(later, 29);
   // The keys of the first files keep their behaviour: a file without them shows no text.
   for (const char* key : {"MENU_ID_FOLDER_UNWRAP", "IDM_SETTINGS", "NEW_FOLDER", "MENU_ID_PANEL_UNDO_X"}) {
     EXPECT_FALSE(takesEnglishWhenMissing(key)) << key;

@@ -9,6 +9,7 @@
 #include "host/win32/host_context.h"
 #include "host/win32/shell/plugin.h"
 #include "model/tree.h"
+#include "model/tree_history.h"
 #include "panel/win32/drag_state.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/panel_save.h"
@@ -284,6 +285,7 @@ TEST_F(InProcessDragTest, AMoveThatFailsHalfWayLeavesModelItemsAndStorageAsBefor
   // nowhere to go.
   findFolderByOrder(vData.rootCoffer, 5)->treeItem = nullptr;
   dialogs().answerMessageBox(IDOK);
+  treeHistory().clear();
 
   ASSERT_TRUE(standin::dragAndDrop(tree, item(L"a.txt"), item(L"Two"), Spot::middle));
 
@@ -295,6 +297,7 @@ TEST_F(InProcessDragTest, AMoveThatFailsHalfWayLeavesModelItemsAndStorageAsBefor
   for (VFile* file : allFiles(vData.rootCoffer)) {
     EXPECT_EQ(itemOrder(toItem(file->treeItem)), file->order) << file->name;
   }
+  EXPECT_FALSE(treeHistory().canUndo()) << "a move that was given back leaves nothing to undo";
   EXPECT_FALSE(dragState.isDragging);
   EXPECT_NE(GetCapture(), panelWindow());
 }

@@ -15,6 +15,7 @@
 #include "model/tree.h"
 #include "panel/win32/open_document.h"
 #include "panel/win32/panel.h"
+#include "panel/win32/panel_proc.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
 #include "panel_test_support.h"

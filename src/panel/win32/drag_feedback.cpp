@@ -12,6 +12,7 @@
 
 #include "host/log.h"
 #include "model/tree.h"
+#include "panel/win32/drag_drop.h"
 #include "panel/win32/drag_state.h"
 #include "panel/win32/drag_handlers.h"
 #include "panel/win32/panel_state.h"

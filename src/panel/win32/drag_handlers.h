@@ -16,8 +16,4 @@ void resetInsertionLine();
 INT_PTR onTreeBeginDrag(HWND panel, const NMTREEVIEWW& drag);
 INT_PTR onPanelDragMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Keys and key questions that reach the tree view: Esc ending a drag, Alt+Up and Alt+Down moving
-// the selection among its siblings. True when handled, with the window procedure's answer.
-bool onTreeDragKey(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-
 }  // namespace quorvel

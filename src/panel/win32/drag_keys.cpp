@@ -1,13 +1,17 @@
 // The keys of drag and drop and of moving entries: the tree view has the focus, and the editor's
 // message loop hands its keys to the dialog manager first (the panel is a modeless dialog), so
 // the tree view asks for the keys it needs while they matter.
+#include "panel/win32/drag_keys.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include "panel/win32/drag_state.h"
+#include "panel/win32/drag_drop.h"
 #include "panel/win32/drag_handlers.h"
 #include "panel/win32/panel.h"
+#include "panel/win32/panel_proc.h"
 #include "panel/win32/panel_state.h"
 
 namespace quorvel {

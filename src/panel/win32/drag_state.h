@@ -1,5 +1,5 @@
-// Drag and drop in the panel's tree view: the state of a drag, the insertion line drawn between
-// items, and the moves a drop or a key runs. Only the files of the panel include this.
+// Drag and drop in the panel's tree view: the state of a drag and the insertion line drawn
+// between items. Only the files of the panel include this.
 #pragma once
 
 #include <windows.h>
@@ -59,23 +59,5 @@ inline constexpr UINT_PTR dragTimerId = 0x5154;
 inline constexpr UINT dragTimerPeriod = 60;     // milliseconds
 inline constexpr DWORD hoverExpandDelay = 800;  // milliseconds
 void onDragTimer(HWND panel);
-
-// The drop handler of WM_LBUTTONUP.
-INT_PTR dropDraggedItem(HWND panel);
-
-// Runs one move of the model and brings the tree view along: the moved node's item (or item
-// subtree) is built again in its new place, the selection stays where it was, then the check,
-// the report of a broken tree and its repair. A stale order restores the tree taken before and
-// builds the items again, then lets the error reach the user. from/to go to the report; a
-// userEdit becomes a step of the undo history.
-void runMove(HWND panel, const std::function<MovePlan()>& move, std::int32_t from,
-             std::int32_t to, bool save, bool userEdit = true);
-
-// After any restructuring of the model: the lists sorted, the check, the report of a broken
-// tree (before is the tree as the user had it) and its repair, then the save when asked.
-void checkAndSaveTree(const Coffer& before, std::int32_t from, std::int32_t to, bool save);
-
-// Alt+Up and Alt+Down on the tree view's selection.
-void moveSelectionAmongSiblings(HWND panel, bool down);
 
 }  // namespace quorvel

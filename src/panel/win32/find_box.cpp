@@ -16,6 +16,7 @@
 #include "panel/tree_find.h"
 #include "panel/win32/keyboard_focus.h"
 #include "panel/win32/open_document.h"
+#include "panel/win32/own_tree_change.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
@@ -85,10 +86,8 @@ void setMatchesNothing(bool nothing) {
 
 // The selection is the box's, not the user's: the tree view's notice of it opens nothing.
 void selectQuietly(HWND tree, HTREEITEM item) {
-  const bool ready = vData.pluginReady;
-  vData.pluginReady = false;
+  const OwnTreeChange own;
   SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
-  vData.pluginReady = ready;
 }
 
 // Opens the closed folders above the match, in the tree view and in the stored tree (which
@@ -102,6 +101,7 @@ void showMatch(VBase* match) {
     return;
   }
   setMatchesNothing(false);
+  const OwnTreeChange own;
   for (Coffer* folder : foldersHolding(vData.rootCoffer, match)) {
     if (folder->isExpanded || folder->treeItem == nullptr) continue;
     SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(toItem(folder->treeItem)));

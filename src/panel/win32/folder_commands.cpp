@@ -10,6 +10,7 @@
 #include "panel/menu_layout.h"
 #include "panel/win32/find_box.h"
 #include "panel/win32/keyboard_focus.h"
+#include "panel/win32/own_tree_change.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/rename_dialog.h"
 #include "panel/win32/tree_commands.h"
@@ -20,18 +21,6 @@
 namespace quorvel {
 namespace {
 
-// While items are deleted and inserted the tree view moves its selection by itself; none of
-// those moves is the user's, so none may open a document.
-class QuietItems {
- public:
-  QuietItems() : ready_(vData.pluginReady) { vData.pluginReady = false; }
-  ~QuietItems() { vData.pluginReady = ready_; }
-  QuietItems(const QuietItems&) = delete;
-  QuietItems& operator=(const QuietItems&) = delete;
-
- private:
-  bool ready_;
-};
 
 bool darkMode() { return sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0; }
 
@@ -77,7 +66,8 @@ void wrapItemInFolder(HWND tree, HTREEITEM item) {
   Coffer& before = copy.tree();
   // The new folder renumbers every node after it, each of which gets new item data.
   const RedrawPause pause(tree);
-  QuietItems quiet;
+  // The selection the tree view moves by itself as items go and come is not the user's.
+  const OwnTreeChange own;
   TreeShape shape = captureShape(vData.rootCoffer);
   std::optional<WrappedFile> wrapped;
   try {
@@ -104,7 +94,8 @@ void unwrapItemFolder(HWND tree, HTREEITEM item) {
   const std::int32_t order = folder->order;
   const HTREEITEM folderItem = toItem(folder->treeItem);
   const RedrawPause pause(tree);
-  QuietItems quiet;
+  // The selection the tree view moves by itself as items go and come is not the user's.
+  const OwnTreeChange own;
   TreeShape shape = captureShape(vData.rootCoffer);
   std::optional<UnwrappedFolder> unwrapped = unwrapFolder(order);
   if (!unwrapped) return;

@@ -1,6 +1,7 @@
 #include "panel/win32/keyboard_focus.h"
 
 #include "model/tree.h"
+#include "panel/win32/own_tree_change.h"
 #include "panel/win32/panel.h"
 
 namespace quorvel {
@@ -27,10 +28,8 @@ void returnToTree(HTREEITEM actedOn) {
   if (tree == nullptr) return;
   if (actedOn != nullptr &&
       SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0) != reinterpret_cast<LRESULT>(actedOn)) {
-    const bool ready = vData.pluginReady;
-    vData.pluginReady = false;
+    const OwnTreeChange own;
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(actedOn));
-    vData.pluginReady = ready;
   }
   focusTree();
 }

@@ -15,6 +15,7 @@
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "host/win32/menu_requests.h"
+#include "panel/win32/own_tree_change.h"
 #include "panel/win32/panel_font.h"
 #include "host/win32/text.h"
 #include "lang/win32/languages_win.h"
@@ -22,7 +23,9 @@
 #include "model/tree_history.h"
 #include "panel/win32/drag_state.h"
 #include "panel/win32/find_box.h"
+#include "panel/win32/panel_proc.h"
 #include "panel/win32/panel_state.h"
+#include "panel/win32/tree_edit.h"
 #include "panel/win32/tree_items.h"
 #include "resources/resource_ids.h"
 #include "settings/config.h"
@@ -203,14 +206,12 @@ void createPanel() {
 void rebuildTreeItems(bool dark) {
   HWND tree = treePanel.tree;
   if (tree == nullptr) return;
-  const bool ready = vData.pluginReady;
-  vData.pluginReady = false;
+  const OwnTreeChange own;
   SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
   treePanel.hotItem = nullptr;
   for (VFile* file : allFiles(vData.rootCoffer)) file->treeItem = nullptr;
   for (Coffer* folder : allFolders(vData.rootCoffer)) folder->treeItem = nullptr;
   populateTree(dark);
-  vData.pluginReady = ready;
 }
 
 void TreeViewOrders::setItemOrder(TreeItem item, std::int32_t order) {

@@ -13,7 +13,7 @@
 #include "host/win32/text.h"
 #include "panel/font_rules.h"
 #include "panel/win32/find_box.h"
-#include "panel/win32/panel.h"
+#include "panel/win32/panel_state.h"
 #include "settings/config.h"
 
 namespace quorvel {
@@ -66,7 +66,7 @@ int textHeight(HWND tree, HFONT font) {
 }  // namespace
 
 void applyPanelFont() {
-  HWND tree = panelTreeView();
+  HWND tree = treePanel.tree;
   if (tree == nullptr) return;
   LOGFONTW font{};
   SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(font), &font, 0);
@@ -87,13 +87,13 @@ void applyPanelFont() {
 }
 
 void increaseFont() {
-  if (panelTreeView() == nullptr) return;
+  if (treePanel.tree == nullptr) return;
   fontSizeSetting().set(grownFontSize(fontSizeSetting().get()));
   applyPanelFont();
 }
 
 void decreaseFont() {
-  if (panelTreeView() == nullptr) return;
+  if (treePanel.tree == nullptr) return;
   const int size = fontSizeSetting().get();
   if (shrunkFontSize(size) != size) fontSizeSetting().set(shrunkFontSize(size));
   applyPanelFont();

@@ -1,5 +1,7 @@
 // The panel's dialog procedure and the tree view's subclass: sizing, selection, expansion, the
 // hot item and the painting of the rows.
+#include "panel/win32/panel_proc.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -14,10 +16,13 @@
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "host/win32/menu_requests.h"
+#include "panel/win32/drag_keys.h"
+#include "panel/win32/file_drop_win.h"
 #include "panel/win32/find_box.h"
 #include "panel/win32/folder_commands.h"
 #include "panel/win32/keyboard_focus.h"
 #include "panel/win32/open_document.h"
+#include "panel/win32/own_tree_change.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/drag_handlers.h"
 #include "panel/win32/panel_font.h"
@@ -69,6 +74,7 @@ INT_PTR onInitDialog(HWND panel) {
   treePanel.tree = tree;
   treeProcBehind = putGuardedProcInFront<treeSubclassProc, treeOwnProc>(tree);
   SetWindowTheme(tree, L"", L"");
+  acceptDroppedFiles(tree);
   buildMenus(panel);
   // Before the editor themes the panel's controls, so that the box is themed with them.
   createFindBox(panel);
@@ -90,7 +96,7 @@ INT_PTR onSize() {
 }
 
 INT_PTR onSelectionChanged(const NMTREEVIEWW& change) {
-  if (!vData.pluginReady) return TRUE;
+  if (!vData.pluginReady || OwnTreeChange::underWay()) return TRUE;
   if (syncSelecting) {
     syncSelecting = false;
     return TRUE;
@@ -105,7 +111,7 @@ INT_PTR onSelectionChanged(const NMTREEVIEWW& change) {
 }
 
 INT_PTR onItemExpanded(HWND tree, const NMTREEVIEWW& change) {
-  if (!vData.pluginReady) return TRUE;
+  if (!vData.pluginReady || OwnTreeChange::underWay()) return TRUE;
   TVITEMW item{};
   item.mask = TVIF_PARAM;
   item.hItem = change.itemNew.hItem;
@@ -258,6 +264,9 @@ LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM
         treePanel.hotItem = nullptr;
       }
       break;
+    case WM_DROPFILES:
+      onTreeDropFiles(tree, reinterpret_cast<HDROP>(wParam));
+      return 0;
     case TVM_DELETEITEM:
       // The handle may be handed out again to a new item, which must not come up hot.
       treePanel.hotItem = nullptr;

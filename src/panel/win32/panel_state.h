@@ -11,7 +11,7 @@
 
 #include "host/win32/npp_interface.h"
 #include "model/tree.h"
-#include "panel/win32/panel.h"
+#include "panel/row_look.h"
 
 namespace quorvel {
 
@@ -72,9 +72,6 @@ void rebuildTreeItems(bool dark);
 // Makes the tree view the one the model's order changes go to (null: none).
 void attachTreeView(HWND tree);
 
-// NPPM_MODELESSDIALOG add and remove for the panel window; the removal only when it was added.
-void registerModelessPanel(HWND panel);
-void removeModelessPanel(HWND panel);
 
 // Sizes the tree view to the panel's whole client area and repaints it at once; the last step
 // of layoutPanel and all of WM_SIZE.

@@ -16,7 +16,9 @@
 #include "model/tree_history.h"
 #include "panel/menu_layout.h"
 #include "panel/win32/drag_state.h"
+#include "panel/win32/own_tree_change.h"
 #include "panel/win32/panel_state.h"
+#include "panel/win32/tree_edit.h"
 #include "panel/win32/tree_items.h"
 #include "storage/storage.h"
 
@@ -32,17 +34,15 @@ bool darkMode() { return sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0; }
 // paints once at the end.
 class QuietRebuild {
  public:
-  explicit QuietRebuild(HWND tree) : ready_(vData.pluginReady) {
-    vData.pluginReady = false;
+  explicit QuietRebuild(HWND tree) {
     if (tree != nullptr) pause_.emplace(tree);
   }
-  ~QuietRebuild() { vData.pluginReady = ready_; }
   QuietRebuild(const QuietRebuild&) = delete;
   QuietRebuild& operator=(const QuietRebuild&) = delete;
 
  private:
-  bool ready_;
-  std::optional<RedrawPause> pause_;  // drawing resumes last, once the flag is back
+  std::optional<RedrawPause> pause_;  // drawing resumes last, once the guard is off
+  const OwnTreeChange own_;
 };
 
 // Puts a shape onto the model and brings the items along: those of nodes that kept their

@@ -10,7 +10,6 @@
 #include "host/win32/host_context.h"
 #include "host/win32/text.h"
 #include "panel/item_walk.h"
-#include "panel/win32/panel.h"
 #include "panel/win32/panel_state.h"
 #include "resources/resource_ids.h"
 #include "sync/marks.h"
@@ -169,7 +168,7 @@ std::wstring itemLabel(std::string_view name) {
 }
 
 void populateTree(bool dark) {
-  HWND tree = panelTreeView();
+  HWND tree = treePanel.tree;
   if (tree == nullptr) return;
   // Thousands of items go in at once: the tree view lays itself out and paints once at the end
   // rather than after every insertion.
@@ -244,7 +243,7 @@ HTREEITEM findItemByOrder(HWND tree, HTREEITEM parent, std::int32_t order) {
 
 std::int32_t itemOrder(HTREEITEM item) {
   TVITEMW read{};
-  if (!readTreeItem(panelTreeView(), item, TVIF_TEXT | TVIF_PARAM, read)) return -1;
+  if (!readTreeItem(treePanel.tree, item, TVIF_TEXT | TVIF_PARAM, read)) return -1;
   return static_cast<std::int32_t>(read.lParam);
 }
 
@@ -339,27 +338,16 @@ class PanelItems final : public DocumentItems {
   }
 };
 
-// A document opened again goes back to its folder the way a drop moves it.
-class PanelMover final : public EntryMover {
- public:
-  void runMove(const std::function<MovePlan()>& move, std::int32_t from, std::int32_t to) override {
-    runPanelMove(move, from, to);
-  }
-};
-
 PanelItems documentItems;
-PanelMover documentMover;
 
 }  // namespace
 
 DocumentItems& panelItems() { return documentItems; }
-EntryMover& panelMover() { return documentMover; }
 
 // A synchronisation holds nothing of its own, so the panel's re-rendering uses one of its own
 // over the same editor, items and flags as the notification dispatch's.
 void refreshFileItem(std::uintptr_t buffer, int view) {
-  DocumentSync(hostDocuments(), documentItems, currentView, syncSelecting, &documentMover)
-      .refreshFileItem(buffer, view);
+  DocumentSync(hostDocuments(), documentItems, currentView, syncSelecting).refreshFileItem(buffer, view);
 }
 
 }  // namespace quorvel

@@ -106,10 +106,8 @@ inline TreeItem toTreeItem(HTREEITEM item) { return static_cast<TreeItem>(item);
 inline HTREEITEM toItem(TreeItem item) { return static_cast<HTREEITEM>(item); }
 
 // The tree view as document synchronisation sees it: the items it creates, renders, selects and
-// deletes (before the panel exists there is none and nothing is shown), and the moves it runs
-// the way a drop does, for a document opened again that goes back to its folder.
+// deletes. Before the panel exists there is none and nothing is shown.
 DocumentItems& panelItems();
-EntryMover& panelMover();
 // Re-renders the item of the buffer's entry in view: text, icon and second-view mark.
 void refreshFileItem(std::uintptr_t buffer, int view);
 

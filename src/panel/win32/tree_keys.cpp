@@ -6,6 +6,7 @@
 #include "panel/win32/keyboard_focus.h"
 #include "panel/win32/open_document.h"
 #include "panel/win32/panel.h"
+#include "panel/win32/panel_proc.h"
 #include "panel/win32/tree_items.h"
 
 namespace quorvel {

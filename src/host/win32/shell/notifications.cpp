@@ -5,13 +5,13 @@
 
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
-#include "host/win32/shell/plugin.h"
 #include "host/win32/shell/plugin_menu.h"
 #include "lang/win32/languages_win.h"
 #include "model/tree.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/panel_menus.h"
 #include "panel/win32/panel_save.h"
+#include "panel/win32/tree_edit.h"
 #include "panel/win32/tree_items.h"
 #include "settings/config.h"
 #include "settings/win32/startup.h"
@@ -46,6 +46,39 @@ void onGlobalModified(const npp::SCNotification& notification) {
         sendToHost(npp::NPPM_GETBUFFERIDFROMPOS, static_cast<WPARAM>(index), view));
     if (shown == buffer) hostContext.link.attach(viewWindow(view));
   }
+}
+
+// The name the host's docking manager knows the panel's tab by.
+constexpr const wchar_t* panelTabName = L"Quorvel";
+
+// Last step of the host's start: each folder's button follows its stored state.
+void restoreFolderExpansion() {
+  HWND tree = panelTreeView();
+  if (tree == nullptr) return;
+  for (const Coffer* folder : allFolders(vData.rootCoffer)) {
+    const bool expand = folder->isExpanded && folder->treeItem != nullptr;
+    SendMessageW(tree, TVM_EXPAND, expand ? TVE_EXPAND : TVE_COLLAPSE,
+                 reinterpret_cast<LPARAM>(folder->treeItem));
+  }
+}
+
+// The tail of NPPN_READY. Blocks the GUI thread for about 300 ms.
+void onHostReady() {
+  Sleep(100);
+  vData.pluginReady = true;
+  Sleep(200);
+  if (tabSelectedSetting().get()) {
+    sendToHost(npp::NPPM_DMMVIEWOTHERTAB, 0, reinterpret_cast<LPARAM>(panelTabName));
+  }
+  if (panelTreeView() != nullptr) {
+    mergePanelWithEditor();
+  } else {
+    bindBufferIds();
+  }
+  loadLanguages();
+  const auto buffer = static_cast<std::uintptr_t>(sendToHost(npp::NPPM_GETCURRENTBUFFERID));
+  documentSync().syncActiveDocument(buffer, currentScintillaView());
+  restoreFolderExpansion();
 }
 
 void onReady(Buffer buffer) {

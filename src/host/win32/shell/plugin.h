@@ -24,7 +24,4 @@ void onSetInfo(const npp::NppData& data);
 // over with its length.
 npp::FuncItem* onGetFuncsArray(int* count);
 
-// The tail of NPPN_READY. Blocks the GUI thread for about 300 ms.
-void onHostReady();
-
 }  // namespace quorvel

@@ -1,0 +1,19 @@
+// Files dropped on the tree view from the system's file manager (WM_DROPFILES).
+#pragma once
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+namespace quorvel {
+
+// Lets the shell drop files on the tree view.
+void acceptDroppedFiles(HWND tree);
+
+// Opens the dropped files in the editor's current view, in the order given, and puts their
+// entries where the drop points; the whole placement is one step of the undo history. Refuses
+// (with a message, opening nothing) a drop holding a folder or a file that cannot be opened.
+// Frees the drop.
+void onTreeDropFiles(HWND tree, HDROP drop);
+
+}  // namespace quorvel
