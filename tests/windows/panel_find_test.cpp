@@ -219,6 +219,7 @@ TEST_F(PanelFindTest, EscClosesTheBoxAndTheTreeHasTheKeyboardOnTheLastMatch) {
   press(VK_F3);
   EXPECT_EQ(selectedLine(), "beta.txt #7");
 
+  host().clearRecords();
   // Opened again, the box keeps its text, all of it selected so typing replaces it.
   press('F', {true, false});
   EXPECT_EQ(GetFocus(), box);
@@ -229,6 +230,12 @@ TEST_F(PanelFindTest, EscClosesTheBoxAndTheTreeHasTheKeyboardOnTheLastMatch) {
   EXPECT_EQ(end, 5u);
   type("notes");
   EXPECT_EQ(selectedLine(), "    alpha-notes.txt #3");
+  // Ctrl+F in the box selects its text again, which the next letters replace.
+  press('F', {true, false});
+  type("gam");
+  EXPECT_EQ(boxText(), "gam");
+  EXPECT_EQ(selectedLine(), "  gamma.txt #6");
+  expectNoDocumentTouched();
 }
 
 TEST_F(PanelFindTest, F3InTheTreeGoesOnWhileTheBoxIsOpenAndTheTreeKeepsTheKeyboard) {

@@ -210,13 +210,18 @@ LRESULT CALLBACK findBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPara
           return 0;
         case VK_F3: step(shift ? FindStep::previous : FindStep::next); return 0;
         case VK_ESCAPE: closeIntoTree(); return 0;
+        case 'F':
+          // Ctrl+F again: the text is selected, ready to be typed over.
+          if (!control) break;
+          SendMessageW(box, EM_SETSEL, 0, -1);
+          return 0;
         default: break;
       }
       break;
     case WM_CHAR:
-      // The characters of the keys taken above (Ctrl+Enter gives a line feed): the edit
-      // control would only beep at them.
-      if (wParam == L'\r' || wParam == L'\n' || wParam == 0x1B) return 0;
+      // The characters of the keys taken above (Ctrl+Enter gives a line feed, Ctrl+F 0x06):
+      // the edit control would only beep at them or take them for text.
+      if (wParam == L'\r' || wParam == L'\n' || wParam == 0x1B || wParam == 0x06) return 0;
       break;
     case WM_NCDESTROY: {
       const WNDPROC own = findBox.ownProc;
