@@ -36,6 +36,12 @@ constexpr std::string_view laterKeys[] = {
     "IDC_ABOUT_MORE", "IDC_ABOUT_MORE_NOTE",
     // What a drop of files from the file manager tells when it opens nothing or not everything.
     "ID_FILE_DROP_FOLDER", "ID_FILE_DROP_UNOPENABLE", "ID_FILE_DROP_FAILED",
+    // The editor's workspace files in and out.
+    "MENU_ID_PANEL_IMPORT_WORKSPACE", "MENU_ID_EXPORT_WORKSPACE", "WORKSPACE_FILTER_FILES",
+    "WORKSPACE_FILTER_ALL", "WORKSPACE_NOT_WRITTEN", "WORKSPACE_NOT_READ", "WORKSPACE_MALFORMED",
+    "WORKSPACE_FAULT_NOT_XML", "WORKSPACE_FAULT_TOO_DEEP", "WORKSPACE_FAULT_NOT_WORKSPACE",
+    "WORKSPACE_FAULT_NO_PROJECT", "WORKSPACE_FAULT_NAME_MISSING", "WORKSPACE_FAULT_LINE",
+    "WORKSPACE_LEFT_OUT",
     // The find box above the tree: its menu entry and its cue text.
     "MENU_ID_PANEL_FIND", "IDC_FIND_BOX",
 };

@@ -44,6 +44,9 @@ const std::vector<MenuEntry>& panelMenuLayout() {
       item(menuIds::expandAll, "MENU_ID_PANEL_EXPAND_ALL"),
       item(menuIds::collapseAll, "MENU_ID_PANEL_COLLAPSE_ALL"),
       separator(),
+      item(menuIds::importWorkspace, "MENU_ID_PANEL_IMPORT_WORKSPACE"),
+      item(menuIds::exportTreeWorkspace, "MENU_ID_EXPORT_WORKSPACE"),
+      separator(),
       submenu(fontSizeMenuKey, {item(menuIds::fontIncrease, "IDM_FONT_INCREASE"),
                               item(menuIds::fontDecrease, "IDM_FONT_DECREASE")}),
   };
@@ -87,6 +90,8 @@ const std::vector<MenuEntry>& folderMenuLayout() {
       item(menuIds::closeAllInFolder, "MENU_ID_FOLDER_CLOSE_ALL"),
       item(menuIds::saveAllInFolder, "MENU_ID_FOLDER_SAVE_ALL"),
       item(menuIds::sortByName, "MENU_ID_FOLDER_SORT_BY_NAME"),
+      separator(),
+      item(menuIds::exportFolderWorkspace, "MENU_ID_EXPORT_WORKSPACE"),
   };
   return layout;
 }
@@ -117,6 +122,9 @@ MenuAction menuActionOf(int id) {
     case menuIds::sortByName: return MenuAction::sortByName;
     case menuIds::expandAll: return MenuAction::expandAll;
     case menuIds::collapseAll: return MenuAction::collapseAll;
+    case menuIds::exportFolderWorkspace: return MenuAction::exportFolderWorkspace;
+    case menuIds::exportTreeWorkspace: return MenuAction::exportTreeWorkspace;
+    case menuIds::importWorkspace: return MenuAction::importWorkspace;
     case menuIds::find: return MenuAction::find;
     case menuIds::toggleReadOnly: return MenuAction::toggleReadOnly;
     case menuIds::moveToOtherView: return MenuAction::moveToOtherView;

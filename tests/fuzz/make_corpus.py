@@ -213,6 +213,11 @@ workspace_share = ('\\\\server\\share\\team.workspace\n----\n<NotepadPlus><Proje
                    '<File name="dir\\a.txt"/><File name="\\\\server\\other\\b.txt"/>'
                    '<File name="\\root.txt"/><File name="x:stream"/></Project></NotepadPlus>')
 workspace_root = 'C:\\all.workspace\n----\n<NotepadPlus><Project name=""><Folder name=""/><File name="a"/></Project></NotepadPlus>'
+# The import's cases: a document named twice, folders nested on the way to the last one, an empty
+# project.
+workspace_import = ('C:\\work\\team.xml\n----\n<NotepadPlus><Project name="P"><File name="a.txt"/>'
+                    '<Folder name="F"><Folder name="G"><File name="a.txt"/><File name="g\\b.txt"/></Folder></Folder>'
+                    '</Project><Project name="Empty"/><Project name="Q"><File name="D:\\c.txt"/></Project></NotepadPlus>')
 workspace_faults = '<NotepadPlus><Project name="A"><Folder><File name=""/></Folder></Project></NotepadPlus>'
 
 def joined(*parts):
@@ -251,7 +256,7 @@ corpus = {
                    "turkish": "\u0131\0KIRMIZI.txt\0\u0130stanbul\0isparta\0I\u011fd\u0131r",
                    "no_match": "zz\0a\0b\0"},
     "workspace": {"editor": workspace, "names": workspace_names, "share": workspace_share,
-                  "drive_root": workspace_root, "name_missing": workspace_faults,
+                  "drive_root": workspace_root, "name_missing": workspace_faults, "import": workspace_import,
                   "session": session},
     "file_drop": {
         "onto_folder": joined(drop_tree, "\x01\x00\x00\x01\x02", drop_paths),

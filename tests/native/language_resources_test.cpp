@@ -73,6 +73,8 @@ const std::vector<std::pair<std::string, std::string>> englishTexts = {
     {"MENU_ID_FOLDER_SORT_BY_NAME", "Sort by Name"},
     // The panel menu's submenu of the two font entries.
     {"MENU_ID_PANEL_FONT_SIZE", "Font Size"},
+    {"MENU_ID_PANEL_IMPORT_WORKSPACE", "Import Workspace..."},
+    {"MENU_ID_EXPORT_WORKSPACE", "Export as Workspace..."},
     {"MENU_ID_PANEL_FIND", "Find..."},
     {"NEW_FOLDER", "New Folder"},
     {"IDC_FIND_BOX", "Find in the tree (F3: next, Esc: close)"},
@@ -108,6 +110,19 @@ const std::vector<std::pair<std::string, std::string>> englishTexts = {
     {"ID_FILE_DROP_FOLDER", "Only files can be dropped into the tree, not folders. Nothing was opened:\n\n{0}"},
     {"ID_FILE_DROP_UNOPENABLE", "This file cannot be opened, so nothing was opened:\n\n{0}"},
     {"ID_FILE_DROP_FAILED", "The editor could not open this file; it was left out of the tree:\n\n{0}"},
+    // The editor's workspace files: the dialogs' filter and the messages of export and import.
+    {"WORKSPACE_FILTER_FILES", "Workspace file"},
+    {"WORKSPACE_FILTER_ALL", "All types"},
+    {"WORKSPACE_NOT_WRITTEN", "The workspace could not be written to {0}.\n{1}"},
+    {"WORKSPACE_NOT_READ", "{0} could not be read. Nothing was imported."},
+    {"WORKSPACE_MALFORMED", "{0} is not a workspace file: {1}. Nothing was imported."},
+    {"WORKSPACE_FAULT_NOT_XML", "it is not well-formed XML"},
+    {"WORKSPACE_FAULT_TOO_DEEP", "its elements are nested too deeply"},
+    {"WORKSPACE_FAULT_NOT_WORKSPACE", "it has no NotepadPlus element"},
+    {"WORKSPACE_FAULT_NO_PROJECT", "it holds no Project element"},
+    {"WORKSPACE_FAULT_NAME_MISSING", "a Project, Folder or File element has no name"},
+    {"WORKSPACE_FAULT_LINE", "line {0}"},
+    {"WORKSPACE_LEFT_OUT", "These files of the workspace were not found or could not be opened; they were left out:"},
     {"aboutDialog.title", "About Coffer"},
     {"aboutDialog.description", "This plugin manages quorvel in Notepad++."},
     {"aboutDialog.version", "Version {0}"},
@@ -173,20 +188,22 @@ std::vector<std::string> expectedKeys() {
 TEST(LanguageResources, BothDocumentsHoldTheSameKeysInOrder) {
   const Document english = listKeys(localizationFolder + "english.xml");
   const Document turkish = listKeys(localizationFolder + "turkish.xml");
-  ASSERT_EQ(expectedKeys().size(), 73u);
+  ASSERT_EQ(expectedKeys().size(), 87u);
   EXPECT_EQ(english.keys, expectedKeys());
   EXPECT_EQ(turkish.keys, expectedKeys());
   EXPECT_EQ(turkish.sections, english.sections);
-  ASSERT_EQ(english.sections.size(), 73u);
+  ASSERT_EQ(english.sections.size(), 87u);
   EXPECT_EQ(english.sections[38], "Menu");    // MENU_ID_PANEL_FONT_SIZE
-  EXPECT_EQ(english.sections[39], "Menu");    // MENU_ID_PANEL_FIND
-  EXPECT_EQ(english.sections[40], "Labels");  // NEW_FOLDER
-  EXPECT_EQ(english.sections[41], "Labels");  // IDC_FIND_BOX
-  EXPECT_EQ(english.sections[51], "Labels");  // ID_ABOUT_VERSION
-  EXPECT_EQ(english.sections[52], "Labels");  // IDC_SETTINGS_REMEMBER_FOLDERS
-  EXPECT_EQ(english.sections[66], "Labels");  // IDC_ABOUT_MORE_NOTE
-  EXPECT_EQ(english.sections[69], "Labels");  // ID_FILE_DROP_FAILED
-  EXPECT_EQ(english.sections[70], "Dialogs");
+  EXPECT_EQ(english.sections[40], "Menu");    // MENU_ID_EXPORT_WORKSPACE
+  EXPECT_EQ(english.sections[41], "Menu");    // MENU_ID_PANEL_FIND
+  EXPECT_EQ(english.sections[42], "Labels");  // NEW_FOLDER
+  EXPECT_EQ(english.sections[43], "Labels");  // IDC_FIND_BOX
+  EXPECT_EQ(english.sections[53], "Labels");  // ID_ABOUT_VERSION
+  EXPECT_EQ(english.sections[54], "Labels");  // IDC_SETTINGS_REMEMBER_FOLDERS
+  EXPECT_EQ(english.sections[68], "Labels");  // IDC_ABOUT_MORE_NOTE
+  EXPECT_EQ(english.sections[71], "Labels");  // ID_FILE_DROP_FAILED
+  EXPECT_EQ(english.sections[83], "Labels");  // WORKSPACE_LEFT_OUT
+  EXPECT_EQ(english.sections[84], "Dialogs");
   EXPECT_EQ(english.rootId, "en");
   EXPECT_EQ(english.rootName, "English");
   EXPECT_EQ(turkish.rootId, "tr");
@@ -266,7 +283,7 @@ TEST(LanguageResources, OnlyTheLaterKeysFallBackToEnglishAndEnglishHasThemAll) {
     EXPECT_FALSE(turkish.text(key).empty()) << key;
     EXPECT_NE(turkish.text(key), english.text(key)) << key;
   }
-  EXPECT_EQ(later, 29);
+  EXPECT_EQ(later, 43);
   // The keys of the first files keep their behaviour: a file without them shows no text.
   for (const char* key : {"MENU_ID_FOLDER_UNWRAP", "IDM_SETTINGS", "NEW_FOLDER", "MENU_ID_PANEL_UNDO_X"}) {
     EXPECT_FALSE(takesEnglishWhenMissing(key)) << key;

@@ -44,12 +44,14 @@ TEST(PanelMenus, TheFileMenuListsItsCommandsInTheirOrder) {
   EXPECT_EQ(flat(folderMenuLayout()),
             (std::vector<std::string>{"40104 MENU_ID_FOLDER_UNWRAP", "40103 MENU_ID_FOLDER_RENAME", "-",
                                       "40107 MENU_ID_FOLDER_CLOSE_ALL", "40108 MENU_ID_FOLDER_SAVE_ALL",
-                                      "40109 MENU_ID_FOLDER_SORT_BY_NAME"}));
+                                      "40109 MENU_ID_FOLDER_SORT_BY_NAME", "-",
+                                      "40140 MENU_ID_EXPORT_WORKSPACE"}));
   EXPECT_EQ(flat(panelMenuLayout()),
             (std::vector<std::string>{"40120 MENU_ID_PANEL_FIND", "-", "40105 MENU_ID_PANEL_UNDO", "40106 MENU_ID_PANEL_REDO", "-",
                                       "40110 MENU_ID_PANEL_EXPAND_ALL", "40111 MENU_ID_PANEL_COLLAPSE_ALL", "-",
+                                      "40142 MENU_ID_PANEL_IMPORT_WORKSPACE", "40141 MENU_ID_EXPORT_WORKSPACE", "-",
                                       "> MENU_ID_PANEL_FONT_SIZE", "  40002 IDM_FONT_INCREASE", "  40003 IDM_FONT_DECREASE"}));
-  EXPECT_EQ(fontSizeMenuPosition(), 8);
+  EXPECT_EQ(fontSizeMenuPosition(), 11);
 }
 
 TEST(PanelMenus, EachCommandHasItsActionAndBackupsDisableWhatNeedsAFile) {
@@ -73,7 +75,10 @@ TEST(PanelMenus, EachCommandHasItsActionAndBackupsDisableWhatNeedsAFile) {
       {40105, MenuAction::undo, false},            {40106, MenuAction::redo, false},
       {40107, MenuAction::closeAllInFolder, false}, {40108, MenuAction::saveAllInFolder, false},
       {40109, MenuAction::sortByName, false},      {40110, MenuAction::expandAll, false},
-      {40111, MenuAction::collapseAll, false},     {40120, MenuAction::find, false},
+      {40111, MenuAction::collapseAll, false},
+      {40140, MenuAction::exportFolderWorkspace, false}, {40141, MenuAction::exportTreeWorkspace, false},
+      {40142, MenuAction::importWorkspace, false},
+      {40120, MenuAction::find, false},
       {41003, MenuAction::none, false},            {40102, MenuAction::none, false},
   };
   for (const Case& c : cases) {

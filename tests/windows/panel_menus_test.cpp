@@ -32,13 +32,15 @@ const Lines fileMenu = {
     "  Move to Other View [10001]", "  Clone to Other View [10002]"};
 
 // Undo and Redo greyed: nothing was edited yet.
-const Lines panelMenu = {"Find... [40120]", "-", "Undo [40105] (off)", "Redo [40106] (off)", "-", "Expand All [40110]",
-                         "Collapse All [40111]", "-", "Font Size",
+const Lines panelMenu = {"Find... [40120]", "-", "Undo [40105] (off)", "Redo [40106] (off)", "-",
+                         "Expand All [40110]", "Collapse All [40111]", "-", "Import Workspace... [40142]",
+                         "Export as Workspace... [40141]", "-", "Font Size",
                          "  Increase Plugin Font Size: 10 px [40002]",
                          "  Decrease Plugin Font Size: 10 px [40003]"};
 
 const Lines folderMenu = {"Unwrap [40104]", "Rename [40103]", "-", "Close All in Folder [40107]",
-                          "Save All in Folder [40108]", "Sort by Name [40109]"};
+                          "Save All in Folder [40108]", "Sort by Name [40109]", "-",
+                          "Export as Workspace... [40140]"};
 
 // The file menu with these lines changed.
 Lines fileMenuWith(std::initializer_list<std::pair<std::size_t, const char*>> changes) {
@@ -245,7 +247,7 @@ TEST_F(PanelMenusTest, ReadOnlyFromTheMenuFlipsBothEntriesWhicheverWayTheEditorT
 TEST_F(PanelMenusTest, ThePanelMenusFontItemsShowTheSizeEachTimeItOpens) {
   for (int i = 0; i < 3; ++i) host().runCommand(3);  // the Plugins menu's Increase
   const Lines shown = menuAt(belowTheItems());
-  EXPECT_EQ(Lines(shown.begin() + 8, shown.end()),
+  EXPECT_EQ(Lines(shown.begin() + 11, shown.end()),
             (Lines{"Font Size", "  Increase Plugin Font Size: 13 px [40002]",
                    "  Decrease Plugin Font Size: 13 px [40003]"}));
   MenuCapture menu(host().panel(), 40003);
@@ -253,7 +255,7 @@ TEST_F(PanelMenusTest, ThePanelMenusFontItemsShowTheSizeEachTimeItOpens) {
   ASSERT_TRUE(menu.shown());
   host().pumpMessages();
   EXPECT_EQ(host().menuItemText(4), L"Decrease Plugin Font Size: 12 px");
-  EXPECT_EQ(menuAt(belowTheItems())[9], "  Increase Plugin Font Size: 12 px [40002]");
+  EXPECT_EQ(menuAt(belowTheItems())[12], "  Increase Plugin Font Size: 12 px [40002]");
 }
 
 TEST_F(PanelMenusTest, MenusAndThePluginsEntriesFollowALanguageChange) {
@@ -266,12 +268,15 @@ TEST_F(PanelMenusTest, MenusAndThePluginsEntriesFollowALanguageChange) {
             (Lines{"Klas\xC3\xB6r\xC3\xBC \xC3\x87\xC3\xB6z [40104]", "Yeniden Adland\xC4\xB1r [40103]", "-",
                    "Klas\xC3\xB6rdekilerin T\xC3\xBCm\xC3\xBCn\xC3\xBC Kapat [40107]",
                    "Klas\xC3\xB6rdekilerin T\xC3\xBCm\xC3\xBCn\xC3\xBC Kaydet [40108]",
-                   "Ada G\xC3\xB6re S\xC4\xB1rala [40109]"}));
+                   "Ada G\xC3\xB6re S\xC4\xB1rala [40109]", "-",
+                   "\xC3\x87" "al\xC4\xB1\xC5\x9F" "ma Alan\xC4\xB1 Olarak D\xC4\xB1\xC5\x9F" "a Aktar... [40140]"}));
   const Lines turkishPanel = menuAt(belowTheItems());
-  EXPECT_EQ(Lines(turkishPanel.begin(), turkishPanel.begin() + 9),
+  EXPECT_EQ(Lines(turkishPanel.begin(), turkishPanel.begin() + 12),
             (Lines{"Bul... [40120]", "-", "Geri Al [40105] (off)", "Yinele [40106] (off)", "-",
                    "T\xC3\xBCm\xC3\xBCn\xC3\xBC Geni\xC5\x9Flet [40110]",
                    "T\xC3\xBCm\xC3\xBCn\xC3\xBC Daralt [40111]", "-",
+                   "\xC3\x87" "al\xC4\xB1\xC5\x9F" "ma Alan\xC4\xB1n\xC4\xB1 \xC4\xB0\xC3\xA7" "e Aktar... [40142]",
+                   "\xC3\x87" "al\xC4\xB1\xC5\x9F" "ma Alan\xC4\xB1 Olarak D\xC4\xB1\xC5\x9F" "a Aktar... [40141]", "-",
                    "Yaz\xC4\xB1 Tipi Boyutu"}));
   EXPECT_EQ(toUtf8(host().menuItemText(0)), "Quorvel Panelini G\xC3\xB6ster");
   EXPECT_EQ(toUtf8(host().menuItemText(3)), "Eklenti Yaz\xC4\xB1 Tipi Boyutunu Art\xC4\xB1r: 10 px");
@@ -290,11 +295,12 @@ TEST_F(PanelMenusTest, ALanguageFileWithoutTheNewerKeysShowsTheirEnglishTexts) {
   host().changeNativeLanguage("german.xml");
   EXPECT_EQ(menuAt(pointOn(itemOf(L"F"), false)),
             (Lines{"Aufl\xC3\xB6sen [40104]", "Umbenennen [40103]", "-", "Close All in Folder [40107]",
-                   "Save All in Folder [40108]", "Sort by Name [40109]"}));
+                   "Save All in Folder [40108]", "Sort by Name [40109]", "-", "Export as Workspace... [40140]"}));
   const Lines panel = menuAt(belowTheItems());
-  EXPECT_EQ(Lines(panel.begin(), panel.begin() + 9),
-            (Lines{"Find... [40120]", "-", "Undo [40105] (off)", "Redo [40106] (off)", "-", "Expand All [40110]", "Collapse All [40111]",
-                   "-", "Font Size"}));
+  EXPECT_EQ(Lines(panel.begin(), panel.begin() + 12),
+            (Lines{"Find... [40120]", "-", "Undo [40105] (off)", "Redo [40106] (off)", "-", "Expand All [40110]",
+                   "Collapse All [40111]", "-", "Import Workspace... [40142]", "Export as Workspace... [40141]", "-",
+                   "Font Size"}));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_commands.h"
 #include "panel/win32/tree_items.h"
+#include "panel/win32/workspace_commands.h"
 #include "settings/config.h"
 
 namespace quorvel {
@@ -284,6 +285,15 @@ INT_PTR onPanelCommand(HWND panel, WPARAM wParam, LPARAM) {
     returnToTree(nullptr);
     return TRUE;
   }
+  if (action == MenuAction::importWorkspace) {
+    returnToTree(importWorkspace());
+    return TRUE;
+  }
+  if (action == MenuAction::exportTreeWorkspace) {
+    exportWorkspace(tree, nullptr);
+    returnToTree(nullptr);
+    return TRUE;
+  }
   const auto selected = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
   if (selected == nullptr) return FALSE;
   const std::int32_t order = readItem(tree, selected).data;
@@ -314,10 +324,16 @@ INT_PTR onPanelCommand(HWND panel, WPARAM wParam, LPARAM) {
       sortItemFolder(tree, selected);
       returnToTree(itemAtOrder(order));
       return TRUE;
+    case MenuAction::exportFolderWorkspace:
+      exportWorkspace(tree, selected);
+      returnToTree(itemAtOrder(order));
+      return TRUE;
     case MenuAction::undo:
     case MenuAction::redo:
     case MenuAction::expandAll:
     case MenuAction::collapseAll:
+    case MenuAction::importWorkspace:
+    case MenuAction::exportTreeWorkspace:
     case MenuAction::find: return TRUE;  // taken above
     case MenuAction::forward: forwardCommand(selected, id); return TRUE;
     case MenuAction::toggleReadOnly: toggleReadOnly(selected); return TRUE;

@@ -151,6 +151,14 @@ void sortItemFolder(HWND tree, HTREEITEM item) {
   });
 }
 
+void reshapeTree(const TreeShape& shape, TreeShape before) {
+  restructure([&shape, &before] {
+    applyWithItems(vData.rootCoffer, shape);
+    treeHistory().record(std::move(before));
+    return true;
+  });
+}
+
 void closeAllInItemFolder(HWND tree, HTREEITEM item) {
   Coffer* folder = folderOfItem(tree, item);
   if (folder == nullptr) return;

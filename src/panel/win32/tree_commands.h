@@ -7,6 +7,8 @@
 
 #include <commctrl.h>
 
+#include "model/tree_history.h"
+
 namespace quorvel {
 
 // Undo (forward false) or redo one step of the tree's history; nothing when there is none.
@@ -20,6 +22,10 @@ void sortItemFolder(HWND tree, HTREEITEM item);
 // current before is current again afterwards when it is still open.
 void closeAllInItemFolder(HWND tree, HTREEITEM item);
 void saveAllInItemFolder(HWND tree, HTREEITEM item);
+
+// The tree takes the shape, its items brought along, then the check and the save; one step of
+// the history, which goes back to before.
+void reshapeTree(const TreeShape& shape, TreeShape before);
 
 // Every folder opened (or closed), in the tree view and in the stored tree.
 void expandAllFolders(bool expand);

@@ -7,7 +7,11 @@
 
 #include "sync/names.h"
 #include "sync/workspace.h"
+#include "sync/workspace_import.h"
 
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -56,6 +60,58 @@ bool hasUnresolvedPart(const std::string& path) {
   return false;
 }
 
+// The import's shape on a small tree that holds an entry of every second document the workspace
+// names (the others the editor "did not open"): the tree keeps its own nodes, gains one folder per
+// project, holds every opened entry once, and opens the folders on the way to the last one.
+void checkImport(const WorkspaceReading& reading) {
+  Coffer projects = reading.projects;
+  const std::vector<std::string> paths = workspaceFilesToOpen(projects);
+  Coffer root;
+  root.order = -1;
+  Coffer kept;
+  kept.name = "Kept";
+  kept.order = 0;
+  VFile inside;
+  inside.path = "C:\\kept\\inside.txt";
+  inside.order = 1;
+  kept.fileList.push_back(inside);
+  root.folderList.push_back(kept);
+  std::map<std::string, OpenedEntry> opened;
+  std::int32_t order = 2;
+  for (std::size_t i = 0; i < paths.size(); i += 2) {
+    VFile entry;
+    entry.path = paths[i];
+    entry.order = order++;
+    opened[paths[i]] = {entry.key, 0};
+    root.fileList.push_back(entry);
+  }
+  std::optional<OpenedEntry> active;
+  if (!opened.empty()) active = opened.at(paths[(paths.size() - 1) / 2 * 2]);
+  const TreeShape shape = importedShape(
+      root, reading.projects,
+      [&opened](const VFile& file) -> std::optional<OpenedEntry> {
+        const auto found = opened.find(file.path);
+        return found == opened.end() ? std::nullopt : std::optional<OpenedEntry>(found->second);
+      },
+      active);
+  applyShape(root, shape);
+  requireOrdersDense(root, "imported");
+  require(root.folderList.size() == 1 + reading.projects.folderList.size(), "not one folder per project");
+  require(root.fileList.empty(), "an opened document outside its project");
+  std::map<std::uint64_t, int> seen;
+  for (VFile* file : allFiles(root)) ++seen[file->key];
+  require(seen[inside.key] == 1, "the tree's own entry went");
+  for (const auto& [path, entry] : opened) require(seen[entry.key] == 1, "an opened entry not once: " + path);
+  require(allFiles(root).size() == opened.size() + 1, "entries came or went");
+  if (active) {
+    for (Coffer* folder : allFolders(root)) {
+      const bool holds = std::any_of(folder->fileList.begin(), folder->fileList.end(),
+                                     [&](const VFile& file) { return file.key == active->key; });
+      if (holds) require(folder->isExpanded, "the shown document's folder is closed");
+    }
+  }
+}
+
 }  // namespace
 
 void workspaceFile(std::string_view input) {
@@ -91,6 +147,8 @@ void workspaceFile(std::string_view input) {
       require(!hasUnresolvedPart(file.path), "an unresolved path: " + file.path);
     }
   }
+
+  checkImport(reading);
 
   for (const Coffer& project : reading.projects.folderList) {
     const std::string written = workspaceText(project, project.name, workspacePath);
