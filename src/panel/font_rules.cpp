@@ -14,6 +14,15 @@ int mulDivRounded(int number, int numerator, int denominator) {
   return static_cast<int>(negative ? -rounded : rounded);
 }
 
+int itemImageSizeFor(int dpi) {
+  const int wanted = mulDivRounded(itemImageSizes[0], dpi, 96);
+  int chosen = itemImageSizes[0];
+  for (const int size : itemImageSizes) {
+    if (size <= wanted) chosen = size;
+  }
+  return chosen;
+}
+
 std::wstring faceNameFor(const std::wstring& family) {
   return family.size() < faceNameCapacity ? family : std::wstring(defaultFontFamily);
 }

@@ -88,6 +88,7 @@ const std::vector<MenuEntry>& folderMenuLayout() {
       item(menuIds::renameFolder, "MENU_ID_FOLDER_RENAME"),
       separator(),
       item(menuIds::closeAllInFolder, "MENU_ID_FOLDER_CLOSE_ALL"),
+      item(menuIds::reopenClosedInFolder, "MENU_ID_FOLDER_REOPEN_CLOSED"),
       item(menuIds::saveAllInFolder, "MENU_ID_FOLDER_SAVE_ALL"),
       item(menuIds::sortByName, "MENU_ID_FOLDER_SORT_BY_NAME"),
       separator(),
@@ -118,6 +119,7 @@ MenuAction menuActionOf(int id) {
     case menuIds::undo: return MenuAction::undo;
     case menuIds::redo: return MenuAction::redo;
     case menuIds::closeAllInFolder: return MenuAction::closeAllInFolder;
+    case menuIds::reopenClosedInFolder: return MenuAction::reopenClosedInFolder;
     case menuIds::saveAllInFolder: return MenuAction::saveAllInFolder;
     case menuIds::sortByName: return MenuAction::sortByName;
     case menuIds::expandAll: return MenuAction::expandAll;

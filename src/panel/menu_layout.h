@@ -23,6 +23,7 @@ inline constexpr int sortByName = 40109;
 inline constexpr int expandAll = 40110;
 inline constexpr int collapseAll = 40111;
 inline constexpr int find = 40120;
+inline constexpr int reopenClosedInFolder = 40130;
 inline constexpr int exportFolderWorkspace = 40140;
 inline constexpr int exportTreeWorkspace = 40141;
 inline constexpr int importWorkspace = 40142;
@@ -80,6 +81,7 @@ enum class MenuAction {
   undo,             // the tree's last edit undone
   redo,             // ... and done again
   closeAllInFolder, // the editor's close for every document of the folder's subtree
+  reopenClosedInFolder, // the documents closed from that subtree opened again into their places
   saveAllInFolder,  // the editor's save for each of them
   sortByName,       // the folder's children by name, one step of the history
   expandAll,        // every folder of the tree opened

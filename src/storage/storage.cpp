@@ -50,6 +50,7 @@ SaveFailureNotice saveNotice;
 
 SaveScheduler* saveScheduler = nullptr;
 bool saveOwed = false;
+TreeWrittenHandler treeWritten = nullptr;
 
 enum class FileState { absent, empty, unreadable, present };
 
@@ -133,7 +134,9 @@ void writeTree(const Coffer& folder) {
   if (!fileSystem().replaceFile(storagePath, bytes, error)) {
     debugLog("Failed to save the tree: [{}] {}", storagePath, error);
     saveNotice.failed(saveTexts::title, saveTexts::treeNotSaved(storagePath, error));
+    return;
   }
+  if (treeWritten != nullptr) treeWritten(folder);
 }
 
 StoredTree loadStoredTree() {
@@ -188,6 +191,8 @@ void saveTree() {
 }
 
 void setSaveScheduler(SaveScheduler* scheduler) { saveScheduler = scheduler; }
+
+void setTreeWrittenHandler(TreeWrittenHandler handler) { treeWritten = handler; }
 
 bool treeSaveOwed() { return saveOwed; }
 

@@ -72,6 +72,11 @@ class SaveScheduler {
 // its scheduler writes the owed tree first.
 void setSaveScheduler(SaveScheduler* scheduler);
 
+// Called with the tree after each write of it that succeeded, so that what is kept beside the
+// tree file can follow it; null: nothing is called.
+using TreeWrittenHandler = void (*)(const Coffer& tree);
+void setTreeWrittenHandler(TreeWrittenHandler handler);
+
 // Whether a saveTree has not been written yet.
 bool treeSaveOwed();
 

@@ -79,6 +79,20 @@ const RememberedPlace* PlacesBook::find(const std::string& path) const {
   return found == index_.end() ? nullptr : &*found->second;
 }
 
+std::size_t PlacesBook::revise(const std::function<bool(RememberedPlace&)>& revise) {
+  std::size_t forgotten = 0;
+  for (auto at = recent_.begin(); at != recent_.end();) {
+    if (revise(*at)) {
+      ++at;
+      continue;
+    }
+    index_.erase(at->path);
+    at = recent_.erase(at);
+    ++forgotten;
+  }
+  return forgotten;
+}
+
 void PlacesBook::clear() {
   recent_.clear();
   index_.clear();

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <list>
 #include <optional>
 #include <string>
@@ -22,6 +24,13 @@ struct RememberedPlace {
   // The name of the node (document or folder) right in front of it in that folder; none when
   // it was the folder's first node.
   std::optional<std::string> after;
+  // Which folder of this run's tree held it, whatever it is called or wherever it goes later:
+  // the folder's node key, 0 until the place is matched to the tree. Never stored, and no part
+  // of what makes two places equal.
+  std::uint64_t folderKey = 0;
+  // The node key of the node in front of it, so that of two neighbours of one name the right one
+  // counts while the run lasts; 0 when none or unknown. Never stored either.
+  std::uint64_t afterKey = 0;
 
   bool operator==(const RememberedPlace& other) const {
     return path == other.path && folders == other.folders && after == other.after;
@@ -47,6 +56,9 @@ class PlacesBook {
   // The path's place, taken out of the book.
   std::optional<RememberedPlace> take(const std::string& path);
   const RememberedPlace* find(const std::string& path) const;
+  // Hands each place to revise, most recent first, which may change anything but its path and
+  // answers false for a place to forget. Answers how many were forgotten.
+  std::size_t revise(const std::function<bool(RememberedPlace&)>& revise);
 
   std::size_t size() const { return index_.size(); }
   bool empty() const { return index_.empty(); }

@@ -5,6 +5,8 @@
 #include "host/log.h"
 #include "host/platform.h"
 #include "settings/config.h"
+#include "storage/storage.h"
+#include "sync/folder_places.h"
 
 namespace quorvel {
 namespace {
@@ -13,6 +15,9 @@ PlacesBook book;
 std::string filePath;
 // The damaged file could not be moved aside: it is kept as it is until the move succeeds.
 bool damagedFileInTheWay = false;
+// Open PlacesSaveBatch scopes, and whether a save waits for the last of them.
+int batches = 0;
+bool saveWaiting = false;
 
 bool keepDamagedFileAside() {
   const std::string aside = filePath + damagedPlacesSuffix;
@@ -27,6 +32,10 @@ bool keepDamagedFileAside() {
   return true;
 }
 
+void followWrittenTree(const Coffer& tree) {
+  if (followFolders(book, tree)) savePlaces();
+}
+
 }  // namespace
 
 PlacesBook& placesBook() { return book; }
@@ -36,6 +45,21 @@ void resetPlaces() {
   book.clear();
   filePath.clear();
   damagedFileInTheWay = false;
+  saveWaiting = false;
+  setTreeWrittenHandler(nullptr);
+}
+
+void keepPlacesWithTree(const Coffer& tree) {
+  followWrittenTree(tree);
+  setTreeWrittenHandler(followWrittenTree);
+}
+
+PlacesSaveBatch::PlacesSaveBatch() { ++batches; }
+
+PlacesSaveBatch::~PlacesSaveBatch() {
+  if (--batches > 0 || !saveWaiting) return;
+  saveWaiting = false;
+  savePlaces();
 }
 
 void loadPlaces(const std::string& path) {
@@ -61,6 +85,10 @@ void loadPlaces(const std::string& path) {
 
 void savePlaces() {
   if (filePath.empty()) return;
+  if (batches > 0) {
+    saveWaiting = true;
+    return;
+  }
   if (damagedFileInTheWay) {
     // Someone removed it meanwhile: nothing is in the way any more.
     if (fileSystem().pathState(filePath) == PathState::missing) {

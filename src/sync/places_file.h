@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "model/tree.h"
 #include "sync/places.h"
 
 namespace quorvel {
@@ -29,6 +30,22 @@ void loadPlaces(const std::string& path);
 void savePlaces();
 // Back to no book and no file (for a new panel, and for the tests).
 void resetPlaces();
+
+// Once the tree the places belong to is loaded: the places of folders it no longer has are
+// forgotten (the file is written when that changed it), and from now on after every write of the
+// tree file the places follow their folders, renamed or moved, and go with them when they are
+// deleted or unwrapped.
+void keepPlacesWithTree(const Coffer& tree);
+
+// While one lives, saves of the places file wait; the last to end writes once what they owe, so
+// that a folder's documents closed or opened one after the other cost one write.
+class PlacesSaveBatch {
+ public:
+  PlacesSaveBatch();
+  ~PlacesSaveBatch();
+  PlacesSaveBatch(const PlacesSaveBatch&) = delete;
+  PlacesSaveBatch& operator=(const PlacesSaveBatch&) = delete;
+};
 
 // Whether places are remembered and used now: the panel has set the file, and the setting
 // "rememberFolders" is on.

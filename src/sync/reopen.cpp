@@ -1,6 +1,9 @@
 #include "sync/reopen.h"
 
+#include <algorithm>
+
 #include "model/folder_commands.h"
+#include "sync/folder_places.h"
 #include "sync/names.h"
 #include "sync/places_file.h"
 
@@ -39,6 +42,19 @@ const VBase* childNamed(const Coffer& folder, const std::string& name) {
   return file->order < sub->order ? static_cast<const VBase*>(file) : sub;
 }
 
+// The node the place names in front of it: the one with its key, else the first of its name.
+const VBase* neighbourOf(const Coffer& folder, const RememberedPlace& place) {
+  if (place.afterKey != 0) {
+    for (const VFile& file : folder.fileList) {
+      if (file.key == place.afterKey) return &file;
+    }
+    for (const Coffer& sub : folder.folderList) {
+      if (sub.key == place.afterKey) return &sub;
+    }
+  }
+  return childNamed(folder, *place.after);
+}
+
 std::int32_t nodesIn(const VBase& node) {
   const auto* folder = dynamic_cast<const Coffer*>(&node);
   return folder != nullptr ? countNodes(*folder) : 1;
@@ -53,7 +69,16 @@ VFile* appendedEntry(const std::string& path, std::int32_t view) {
   return nullptr;
 }
 
+// The paths HeldPlaces holds now.
+std::set<std::string> heldPaths;
+
 }  // namespace
+
+HeldPlaces::HeldPlaces(std::vector<std::string> paths) {
+  heldPaths.insert(paths.begin(), paths.end());
+}
+
+HeldPlaces::~HeldPlaces() { heldPaths.clear(); }
 
 bool isSavedDocument(const VFile& entry) {
   return !isUntitledPath(entry.path) && entry.backupFilePath.empty();
@@ -65,7 +90,11 @@ std::optional<RememberedPlace> placeOfEntry(Coffer& root, const VFile& entry) {
   RememberedPlace place;
   place.path = entry.path;
   for (const Coffer* folder : chain) place.folders.push_back(folder->name);
-  if (const VBase* before = previousSibling(*chain.back(), entry.order)) place.after = before->name;
+  place.folderKey = chain.back()->key;
+  if (const VBase* before = previousSibling(*chain.back(), entry.order)) {
+    place.after = before->name;
+    place.afterKey = before->key;
+  }
   return place;
 }
 
@@ -75,16 +104,13 @@ MovePlan PlaceMove::run() const {
 
 PlaceMove placeMoveFor(Coffer& root, const RememberedPlace& place, std::int32_t from) {
   if (place.folders.empty()) return {};
-  const Coffer* folder = &root;
-  for (const std::string& name : place.folders) {
-    folder = firstNamed(folder->folderList, name);
-    if (folder == nullptr) return {};
-  }
+  const Coffer* folder = folderOfPlace(root, place);
+  if (folder == nullptr) return {};
   const std::int32_t folderEnd = folder->order + countNodes(*folder);
   std::int32_t inFrontOf = folderEnd;  // the folder's end
   if (!place.after) {
     inFrontOf = folder->order + 1;
-  } else if (const VBase* neighbour = childNamed(*folder, *place.after)) {
+  } else if (const VBase* neighbour = neighbourOf(*folder, place)) {
     inFrontOf = neighbour->order + nodesIn(*neighbour);
   }
   PlaceMove move;
@@ -110,9 +136,20 @@ void rememberClosedEntry(Coffer& root, const VFile& entry) {
 
 std::optional<RememberedPlace> takeRememberedPlace(const VFile& entry) {
   if (!rememberingPlaces() || !isSavedDocument(entry)) return std::nullopt;
+  if (heldPaths.count(entry.path) != 0) return std::nullopt;
   std::optional<RememberedPlace> place = placesBook().take(entry.path);
   if (place) savePlaces();
   return place;
+}
+
+PlaceMove takePlaceOfAppended(const std::string& path) {
+  std::vector<VFile>& files = vData.rootCoffer.fileList;
+  const auto entry = std::find_if(files.rbegin(), files.rend(),
+                                  [&path](const VFile& file) { return file.path == path; });
+  if (entry == files.rend()) return {};
+  const std::optional<RememberedPlace> place = takeRememberedPlace(*entry);
+  if (!place) return {};
+  return placeMoveFor(vData.rootCoffer, *place, entry->order);
 }
 
 bool anyRememberedPlace(const std::vector<AddedDocument>& added) {

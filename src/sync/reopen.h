@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,8 @@ std::optional<RememberedPlace> placeOfEntry(Coffer& root, const VFile& entry);
 // The move that takes the root file with order `from` back to place: in front of the node that
 // followed the remembered neighbour, or to the folder's end when the neighbour is gone or was
 // the last node; to the folder's start when nothing was in front. Not possible when the folder
-// chain no longer exists (each name is looked for among the folders of the level above, the
-// first in order counting).
+// no longer exists (found as folderOfPlace finds it: by its key in this run, else by its chain
+// of names, each the first folder of that name in order).
 struct PlaceMove {
   bool possible = false;
   bool intoFolderEnd = false;  // to names the folder; else the node the file goes in front of
@@ -46,6 +47,21 @@ void rememberClosedEntry(Coffer& root, const VFile& entry);
 // The place remembered for a document just opened, taken out of the book (the file is written).
 // Nothing while places are not being remembered or for a document that is not saved.
 std::optional<RememberedPlace> takeRememberedPlace(const VFile& entry);
+
+// While one lives, documents of these paths that are opened keep their places in the book and
+// stay at the end of the root: whoever opens them puts them back itself, in an order of its own.
+class HeldPlaces {
+ public:
+  explicit HeldPlaces(std::vector<std::string> paths);
+  ~HeldPlaces();
+  HeldPlaces(const HeldPlaces&) = delete;
+  HeldPlaces& operator=(const HeldPlaces&) = delete;
+};
+
+// The move that takes the document of this path, appended to the end of the root just now, back
+// to its remembered place, which is taken out of the book. Not possible when the root's own list
+// has no entry of the path, the path has no place or its folder is gone.
+PlaceMove takePlaceOfAppended(const std::string& path);
 
 // Whether any of the added documents has a place to go back to.
 bool anyRememberedPlace(const std::vector<AddedDocument>& added);

@@ -153,6 +153,16 @@ tree_edit_mixed = steps([CLONE, 0], [WRAP, 5], [CLOSE, 3], [DROP_ABOVE, 2, 0], [
                         [CLOSE, 4], [UNDO], [REOPEN, 0], [ALT_DOWN, 3], [UNWRAP, 1], [UNDO], [UNDO],
                         [REDO], [DROP_BELOW, 0, 9])
 
+# A step of the folder-reopen target: a byte naming the edit (0-1 drop, 2 move among siblings,
+# 3 wrap, 4 unwrap, 5 rename to A, B or C, 6 sort, 7 open a document) and its bytes; then the
+# byte that picks the folder whose documents are closed and opened again.
+FR_DROP, FR_MOVE, FR_WRAP, FR_UNWRAP, FR_RENAME, FR_SORT, FR_OPEN = 0, 2, 3, 4, 5, 6, 7
+folder_reopen_plain = steps([0])
+folder_reopen_nested = steps([FR_WRAP, 0], [FR_DROP, 0, 1, 0], [FR_OPEN, 5], [FR_DROP, 7, 2, 2],
+                             [FR_WRAP, 3], [FR_MOVE, 4, 1], [0])
+folder_reopen_names = steps([FR_RENAME, 0, 1], [FR_RENAME, 1, 1], [FR_WRAP, 1], [FR_RENAME, 2, 1],
+                            [FR_SORT, 0], [FR_OPEN, 6], [FR_DROP, 8, 1, 2], [1])
+
 reopen_places = crlf("""{
     "places": [
         {
@@ -250,6 +260,8 @@ corpus = {
     "reopen": {"places": reopen_places, "folders_gone": reopen_gone, "none": "",
                "not_json": "{\"places\": [", "other_file": places},
     "name_order": {"names": names, "digit_runs": digit_runs},
+    "folder_reopen": {"as_it_starts": folder_reopen_plain, "nested": folder_reopen_nested,
+                      "shared_names": folder_reopen_names},
     "name_match": {"ascii": "note\0README.md\0notes.txt\0Notebook\0todo.txt",
                    "scripts": "\u03c3\0\u039f\u0394\u039f\u03a3\0\u03bb\u03cc\u03b3\u03bf\u03c2\0"
                               "\u041c\u041e\u0421\u041a\u0412\u0410.txt\0stra\u00dfe",
@@ -266,7 +278,7 @@ corpus = {
     },
 }
 
-byte_targets = {"integrity", "tree_edits", "file_drop"}
+byte_targets = {"integrity", "tree_edits", "folder_reopen", "file_drop"}
 
 for target, seeds in corpus.items():
     folder = here / "corpus" / target

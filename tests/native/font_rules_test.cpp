@@ -31,11 +31,43 @@ TEST(PanelFontRules, HeightsFollowTheSizeAndTheScreensResolution) {
   EXPECT_EQ(mulDivRounded(5, 5, 0), -1);
 }
 
-TEST(PanelFontRules, RowsAreTheTextAndFourPixelsButNeverBelowTwentyOne) {
-  EXPECT_EQ(itemHeightFor(13), 21);
-  EXPECT_EQ(itemHeightFor(17), 21);
-  EXPECT_EQ(itemHeightFor(18), 22);
-  EXPECT_EQ(itemHeightFor(30), 34);
+TEST(PanelFontRules, RowsAreTheTextAndFourPixelsButNeverBelowTwentyOneAtSixteenPixelIcons) {
+  EXPECT_EQ(itemHeightFor(13, 16), 21);
+  EXPECT_EQ(itemHeightFor(17, 16), 21);
+  EXPECT_EQ(itemHeightFor(18, 16), 22);
+  EXPECT_EQ(itemHeightFor(30, 16), 34);
+}
+
+// What the panel takes for each display scale: the icons drawn for it, and rows and indents
+// that keep the same proportions to them as at 96 DPI.
+TEST(PanelFontRules, IconsRowsAndIndentsFollowTheDisplayScale) {
+  struct Case {
+    int dpi;
+    int imageSize;
+    int textHeight;  // of the default 10-point font at that DPI, about
+    int rowHeight;
+    int indent;
+  };
+  const Case cases[] = {
+      {72, 16, 13, 21, 18},   // below 96 the icons stay at their smallest
+      {96, 16, 17, 21, 18},
+      {120, 20, 21, 26, 22},
+      {144, 24, 26, 32, 27},
+      {168, 24, 30, 36, 27},  // 28 pixels are not drawn: the next smaller size
+      {192, 32, 34, 42, 36},
+      {240, 40, 42, 53, 45},
+      {288, 48, 51, 63, 54},
+      {480, 48, 85, 97, 54},  // above the largest drawn size the icons stop growing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dpi) + " dpi");
+    const int size = itemImageSizeFor(c.dpi);
+    EXPECT_EQ(size, c.imageSize);
+    EXPECT_EQ(itemHeightFor(c.textHeight, size), c.rowHeight);
+    EXPECT_EQ(itemIndentFor(size), c.indent);
+  }
+  EXPECT_EQ(initialItemHeightFor(16), 20);
+  EXPECT_EQ(initialItemHeightFor(24), 30);
 }
 
 TEST(PanelFontRules, GrowingHasNoLimitAndShrinkingStopsAtSix) {

@@ -69,6 +69,7 @@ const std::vector<std::pair<std::string, std::string>> englishTexts = {
     {"MENU_ID_PANEL_EXPAND_ALL", "Expand All"},
     {"MENU_ID_PANEL_COLLAPSE_ALL", "Collapse All"},
     {"MENU_ID_FOLDER_CLOSE_ALL", "Close All in Folder"},
+    {"MENU_ID_FOLDER_REOPEN_CLOSED", "Reopen Closed Documents"},
     {"MENU_ID_FOLDER_SAVE_ALL", "Save All in Folder"},
     {"MENU_ID_FOLDER_SORT_BY_NAME", "Sort by Name"},
     // The panel menu's submenu of the two font entries.
@@ -106,6 +107,9 @@ const std::vector<std::pair<std::string, std::string>> englishTexts = {
     {"ID_ABOUT_AUTHOR", "by {0}"},
     {"IDC_ABOUT_MORE", "&More about Quorvel"},
     {"IDC_ABOUT_MORE_NOTE", "Show change log, license and other information."},
+    // The message of the folder menu's reopening when files are gone.
+    {"REOPEN_MISSING_DOCUMENTS",
+     "These documents were not opened again: their files no longer exist.\n\n{0}"},
     // A drop of files on the tree that opens nothing or leaves a file out.
     {"ID_FILE_DROP_FOLDER", "Only files can be dropped into the tree, not folders. Nothing was opened:\n\n{0}"},
     {"ID_FILE_DROP_UNOPENABLE", "This file cannot be opened, so nothing was opened:\n\n{0}"},
@@ -188,22 +192,23 @@ std::vector<std::string> expectedKeys() {
 TEST(LanguageResources, BothDocumentsHoldTheSameKeysInOrder) {
   const Document english = listKeys(localizationFolder + "english.xml");
   const Document turkish = listKeys(localizationFolder + "turkish.xml");
-  ASSERT_EQ(expectedKeys().size(), 87u);
+  ASSERT_EQ(expectedKeys().size(), 89u);
   EXPECT_EQ(english.keys, expectedKeys());
   EXPECT_EQ(turkish.keys, expectedKeys());
   EXPECT_EQ(turkish.sections, english.sections);
-  ASSERT_EQ(english.sections.size(), 87u);
-  EXPECT_EQ(english.sections[38], "Menu");    // MENU_ID_PANEL_FONT_SIZE
-  EXPECT_EQ(english.sections[40], "Menu");    // MENU_ID_EXPORT_WORKSPACE
-  EXPECT_EQ(english.sections[41], "Menu");    // MENU_ID_PANEL_FIND
-  EXPECT_EQ(english.sections[42], "Labels");  // NEW_FOLDER
-  EXPECT_EQ(english.sections[43], "Labels");  // IDC_FIND_BOX
-  EXPECT_EQ(english.sections[53], "Labels");  // ID_ABOUT_VERSION
-  EXPECT_EQ(english.sections[54], "Labels");  // IDC_SETTINGS_REMEMBER_FOLDERS
-  EXPECT_EQ(english.sections[68], "Labels");  // IDC_ABOUT_MORE_NOTE
-  EXPECT_EQ(english.sections[71], "Labels");  // ID_FILE_DROP_FAILED
-  EXPECT_EQ(english.sections[83], "Labels");  // WORKSPACE_LEFT_OUT
-  EXPECT_EQ(english.sections[84], "Dialogs");
+  ASSERT_EQ(english.sections.size(), 89u);
+  EXPECT_EQ(english.sections[39], "Menu");    // MENU_ID_PANEL_FONT_SIZE
+  EXPECT_EQ(english.sections[41], "Menu");    // MENU_ID_EXPORT_WORKSPACE
+  EXPECT_EQ(english.sections[42], "Menu");    // MENU_ID_PANEL_FIND
+  EXPECT_EQ(english.sections[43], "Labels");  // NEW_FOLDER
+  EXPECT_EQ(english.sections[44], "Labels");  // IDC_FIND_BOX
+  EXPECT_EQ(english.sections[54], "Labels");  // ID_ABOUT_VERSION
+  EXPECT_EQ(english.sections[55], "Labels");  // IDC_SETTINGS_REMEMBER_FOLDERS
+  EXPECT_EQ(english.sections[69], "Labels");  // IDC_ABOUT_MORE_NOTE
+  EXPECT_EQ(english.sections[70], "Labels");  // REOPEN_MISSING_DOCUMENTS
+  EXPECT_EQ(english.sections[73], "Labels");  // ID_FILE_DROP_FAILED
+  EXPECT_EQ(english.sections[85], "Labels");  // WORKSPACE_LEFT_OUT
+  EXPECT_EQ(english.sections[86], "Dialogs");
   EXPECT_EQ(english.rootId, "en");
   EXPECT_EQ(english.rootName, "English");
   EXPECT_EQ(turkish.rootId, "tr");
@@ -283,7 +288,7 @@ TEST(LanguageResources, OnlyTheLaterKeysFallBackToEnglishAndEnglishHasThemAll) {
     EXPECT_FALSE(turkish.text(key).empty()) << key;
     EXPECT_NE(turkish.text(key), english.text(key)) << key;
   }
-  EXPECT_EQ(later, 43);
+  EXPECT_EQ(later, 45);
   // The keys of the first files keep their behaviour: a file without them shows no text.
   for (const char* key : {"MENU_ID_FOLDER_UNWRAP", "IDM_SETTINGS", "NEW_FOLDER", "MENU_ID_PANEL_UNDO_X"}) {
     EXPECT_FALSE(takesEnglishWhenMissing(key)) << key;

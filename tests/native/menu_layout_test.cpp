@@ -43,7 +43,8 @@ TEST(PanelMenus, TheFileMenuListsItsCommandsInTheirOrder) {
                 "  10002 IDM_VIEW_CLONE_TO_ANOTHER_VIEW"}));
   EXPECT_EQ(flat(folderMenuLayout()),
             (std::vector<std::string>{"40104 MENU_ID_FOLDER_UNWRAP", "40103 MENU_ID_FOLDER_RENAME", "-",
-                                      "40107 MENU_ID_FOLDER_CLOSE_ALL", "40108 MENU_ID_FOLDER_SAVE_ALL",
+                                      "40107 MENU_ID_FOLDER_CLOSE_ALL", "40130 MENU_ID_FOLDER_REOPEN_CLOSED",
+                                      "40108 MENU_ID_FOLDER_SAVE_ALL",
                                       "40109 MENU_ID_FOLDER_SORT_BY_NAME", "-",
                                       "40140 MENU_ID_EXPORT_WORKSPACE"}));
   EXPECT_EQ(flat(panelMenuLayout()),
@@ -73,7 +74,7 @@ TEST(PanelMenus, EachCommandHasItsActionAndBackupsDisableWhatNeedsAFile) {
       {42030, MenuAction::forward, false},         {42031, MenuAction::forward, false},
       {10001, MenuAction::moveToOtherView, false}, {10002, MenuAction::forward, false},
       {40105, MenuAction::undo, false},            {40106, MenuAction::redo, false},
-      {40107, MenuAction::closeAllInFolder, false}, {40108, MenuAction::saveAllInFolder, false},
+      {40107, MenuAction::closeAllInFolder, false}, {40130, MenuAction::reopenClosedInFolder, false}, {40108, MenuAction::saveAllInFolder, false},
       {40109, MenuAction::sortByName, false},      {40110, MenuAction::expandAll, false},
       {40111, MenuAction::collapseAll, false},
       {40140, MenuAction::exportFolderWorkspace, false}, {40141, MenuAction::exportTreeWorkspace, false},

@@ -80,6 +80,7 @@ struct ReopenCase {
   std::optional<std::string> after;
   std::function<void()> meanwhile;      // what happened between close and open
   const char* expected;                 // the tree after the open
+  bool readFromFile = false;            // the place as a start reads it: names only
 };
 
 TEST_F(ReopenPlace, AReopenedDocumentGoesBackAfterItsNeighbourOrToTheFolderEnd) {
@@ -105,11 +106,27 @@ TEST_F(ReopenPlace, AReopenedDocumentGoesBackAfterItsNeighbourOrToTheFolderEnd) 
        "A0[b1 c2 D3[f4] g5] h6"},
       {"the folder unwrapped meanwhile: the end of the root", tree, "e", {"A", "D"}, std::nullopt,
        [] { unwrapFolder(folderNamed("D")->order); }, "A0[b1 c2 f3 g4] h5 e6"},
-      {"an outer folder renamed meanwhile: the end of the root", tree, "e", {"A", "D"},
-       std::nullopt, [] { folderNamed("A")->name = "Renamed"; },
-       "Renamed0[b1 c2 D3[f4] g5] h6 e7"},
-      {"of two folders of one name the first counts", "F0[f1] F2[f3]", "d", {"C"}, std::nullopt,
-       [] { folderNamed("A")->name = "C"; }, "C0[d1 b2] C3[]"},
+      {"an outer folder renamed meanwhile: still into it", tree, "e", {"A", "D"}, std::nullopt,
+       [] { folderNamed("A")->name = "Renamed"; }, "Renamed0[b1 c2 D3[e4 f5] g6] h7"},
+      {"the folder unwrapped and another of its name made: the end of the root", "F0[f1] f2", "b",
+       {"A"}, std::nullopt,
+       [] {
+         unwrapFolder(folderNamed("A")->order);
+         wrapFileInFolder(fileNamed("c")->order, "A");
+       },
+       "A0[c1] b2"},
+      {"read after a restart, an outer folder renamed before: the end of the root", tree, "e",
+       {"A", "D"}, std::nullopt, [] { folderNamed("A")->name = "Renamed"; },
+       "Renamed0[b1 c2 D3[f4] g5] h6 e7", true},
+      {"of two folders of one name its own counts", "F0[f1] F2[f3]", "d", {"C"}, std::nullopt,
+       [] { folderNamed("A")->name = "C"; }, "C0[b1] C2[d3]"},
+      {"read after a restart, of two folders of one name the first counts", "F0[f1] F2[f3]", "d",
+       {"C"}, std::nullopt, [] { folderNamed("A")->name = "C"; }, "C0[d1 b2] C3[]", true},
+      {"of two neighbours of one name its own counts", "F0[F1[f2] F3[f4] f5]", "f", {"A"}, "D",
+       [] { folderNamed("B")->name = "D"; }, "A0[D1[c2] D3[e4] f5]"},
+      {"read after a restart, of two neighbours of one name the first counts",
+       "F0[F1[f2] F3[f4] f5]", "f", {"A"}, "D", [] { folderNamed("B")->name = "D"; },
+       "A0[D1[c2] f3 D4[e5]]", true},
   };
   for (const ReopenCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,9 +141,11 @@ TEST_F(ReopenPlace, AReopenedDocumentGoesBackAfterItsNeighbourOrToTheFolderEnd) 
 
     closeFile(c.closed);
     c.meanwhile();
+    RememberedPlace used = *place;
+    if (c.readFromFile) used = RememberedPlace{used.path, used.folders, used.after};
     sortTree(vData.rootCoffer);
     const std::int32_t from = openFile(c.closed);
-    const PlaceMove move = placeMoveFor(vData.rootCoffer, *place, from);
+    const PlaceMove move = placeMoveFor(vData.rootCoffer, used, from);
     if (move.possible) {
       EXPECT_TRUE(move.run().moved);
     }

@@ -38,9 +38,10 @@ const Lines panelMenu = {"Find... [40120]", "-", "Undo [40105] (off)", "Redo [40
                          "  Increase Plugin Font Size: 10 px [40002]",
                          "  Decrease Plugin Font Size: 10 px [40003]"};
 
+// Nothing was closed from a folder yet: nothing to reopen.
 const Lines folderMenu = {"Unwrap [40104]", "Rename [40103]", "-", "Close All in Folder [40107]",
-                          "Save All in Folder [40108]", "Sort by Name [40109]", "-",
-                          "Export as Workspace... [40140]"};
+                          "Reopen Closed Documents [40130] (off)", "Save All in Folder [40108]",
+                          "Sort by Name [40109]", "-", "Export as Workspace... [40140]"};
 
 // The file menu with these lines changed.
 Lines fileMenuWith(std::initializer_list<std::pair<std::size_t, const char*>> changes) {
@@ -267,6 +268,7 @@ TEST_F(PanelMenusTest, MenusAndThePluginsEntriesFollowALanguageChange) {
   EXPECT_EQ(menuAt(pointOn(itemOf(L"F"), false)),
             (Lines{"Klas\xC3\xB6r\xC3\xBC \xC3\x87\xC3\xB6z [40104]", "Yeniden Adland\xC4\xB1r [40103]", "-",
                    "Klas\xC3\xB6rdekilerin T\xC3\xBCm\xC3\xBCn\xC3\xBC Kapat [40107]",
+                   "Kapat\xC4\xB1lan Belgeleri Yeniden A\xC3\xA7 [40130] (off)",
                    "Klas\xC3\xB6rdekilerin T\xC3\xBCm\xC3\xBCn\xC3\xBC Kaydet [40108]",
                    "Ada G\xC3\xB6re S\xC4\xB1rala [40109]", "-",
                    "\xC3\x87" "al\xC4\xB1\xC5\x9F" "ma Alan\xC4\xB1 Olarak D\xC4\xB1\xC5\x9F" "a Aktar... [40140]"}));
@@ -295,7 +297,8 @@ TEST_F(PanelMenusTest, ALanguageFileWithoutTheNewerKeysShowsTheirEnglishTexts) {
   host().changeNativeLanguage("german.xml");
   EXPECT_EQ(menuAt(pointOn(itemOf(L"F"), false)),
             (Lines{"Aufl\xC3\xB6sen [40104]", "Umbenennen [40103]", "-", "Close All in Folder [40107]",
-                   "Save All in Folder [40108]", "Sort by Name [40109]", "-", "Export as Workspace... [40140]"}));
+                   "Reopen Closed Documents [40130] (off)", "Save All in Folder [40108]",
+                   "Sort by Name [40109]", "-", "Export as Workspace... [40140]"}));
   const Lines panel = menuAt(belowTheItems());
   EXPECT_EQ(Lines(panel.begin(), panel.begin() + 12),
             (Lines{"Find... [40120]", "-", "Undo [40105] (off)", "Redo [40106] (off)", "-", "Expand All [40110]",

@@ -221,8 +221,13 @@ TEST_F(SettingsDialogTest, TheDialogShowsItsControlsWithTheSettings) {
     RECT place{};
     GetWindowRect(list, &place);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
-    EXPECT_EQ(place.right - place.left, 330);
-    EXPECT_EQ(place.bottom - place.top, 100);
+    // In dialog units, between the override's box and the check box below.
+    RECT designed{27, 105, 247, 167};
+    MapDialogRect(dialog, &designed);
+    EXPECT_EQ(place.left, designed.left);
+    EXPECT_EQ(place.top, designed.top);
+    EXPECT_EQ(place.right, designed.right);
+    EXPECT_EQ(place.bottom, designed.bottom);
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)), sizeof font, &font);
     EXPECT_STREQ(font.lfFaceName, L"Segoe UI");
@@ -478,7 +483,7 @@ TEST_F(SettingsDialogTest, ThePlacementIsStoredOnCancelAndNotOnOk) {
   EXPECT_EQ(stored[2].get<int>() - stored[0].get<int>(), width + 60);
 }
 
-// Widened, the family list takes the width and OK and Cancel keep to the right edge.
+// Widened, the family list takes the width and Apply, OK and Cancel keep to the right edge.
 TEST_F(SettingsDialogTest, ResizingWidensTheFamilyListAndKeepsTheButtonsRight) {
   startWith(R"({"*ConfigurationFor*": "Quorvel"})");
   openSettings([](HWND dialog) {
@@ -487,7 +492,7 @@ TEST_F(SettingsDialogTest, ResizingWidensTheFamilyListAndKeepsTheButtonsRight) {
                           {familyCombo, true, false},
                           {overrideBox, false, false},
                           {shortcutList, false, false},
-                          {applyButton, false, false},
+                          {applyButton, false, true},
                           {IDOK, false, true},
                           {IDCANCEL, false, true}},
                          80);

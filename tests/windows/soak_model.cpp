@@ -28,6 +28,7 @@ void Model::transplant(std::size_t begin, std::size_t end, std::size_t at, int d
 
 void Model::wrap(std::size_t i, const std::string& folderName) {
   Node folder{folderName, true, 0, nodes[i].depth};
+  folder.id = nextId_++;
   nodes[i].depth += 1;
   nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(i), folder);
 }
@@ -108,7 +109,7 @@ void Model::followOpenDocuments(const std::vector<Entry>& open) {
       copy.name = entry.name;
       nodes.insert(twin + 1, copy);
     } else {
-      nodes.push_back(Node{entry.name, false, entry.view, 0, entry.buffer});
+      nodes.push_back(Node{entry.name, false, entry.view, 0, entry.buffer, nextId_++});
     }
   }
 }
@@ -126,15 +127,15 @@ std::optional<Place> Model::placeOf(std::uintptr_t buffer, int view) const {
     if (nodes[k].depth < own) break;
     if (nodes[k].depth == own) {
       place.neighbour = nodes[k].name;
+      place.neighbourId = nodes[k].id;
       break;
     }
   }
-  // The folders: each first node one level further up, walking back.
-  int depth = own;
-  for (std::size_t k = at; k-- > 0 && depth > 0;) {
-    if (nodes[k].depth < depth) {
-      place.folders.insert(place.folders.begin(), nodes[k].name);
-      depth = nodes[k].depth;
+  // The folder: the first node one level further up, walking back.
+  for (std::size_t k = at; k-- > 0;) {
+    if (nodes[k].depth < own) {
+      place.folder = nodes[k].id;
+      break;
     }
   }
   return place;
@@ -146,38 +147,34 @@ void Model::putBack(std::uintptr_t buffer, const Place& place) {
     if (!nodes[i].folder && nodes[i].buffer == buffer) entry = i;
   }
   if (entry == nodes.size()) return;
-  // The folder chain, each level's first folder of that name; the entry itself is at the end
-  // of the root, never inside one of them.
-  std::size_t begin = 0;
-  std::size_t end = nodes.size();
-  int depth = 0;
+  // The folder by its identity; the entry itself is at the end of the root, never inside it.
   std::size_t folder = nodes.size();
-  for (const std::string& name : place.folders) {
-    folder = nodes.size();
-    for (std::size_t k = begin; k < end; k = subtreeEnd(k)) {
-      if (nodes[k].folder && nodes[k].depth == depth && nodes[k].name == name) {
-        folder = k;
-        break;
-      }
-    }
-    if (folder == nodes.size()) return;
-    begin = folder + 1;
-    end = subtreeEnd(folder);
-    ++depth;
+  for (std::size_t k = 0; k < nodes.size(); ++k) {
+    if (nodes[k].folder && nodes[k].id == place.folder) folder = k;
   }
+  if (folder == nodes.size()) return;
+  const std::size_t begin = folder + 1;
+  const std::size_t end = subtreeEnd(folder);
   if (!place.neighbour) {
     if (begin < end) moveInFrontOf(entry, begin);
     else moveIntoFolder(entry, folder);
     return;
   }
-  for (std::size_t k = begin; k < end; k = subtreeEnd(k)) {
-    if (nodes[k].name != *place.neighbour) continue;
-    const std::size_t next = subtreeEnd(k);
-    if (next < end) moveInFrontOf(entry, next);
-    else moveIntoFolder(entry, folder);
+  // The sibling that is the neighbour, else the first carrying its name.
+  std::size_t neighbour = end;
+  for (std::size_t k = begin; k < end && neighbour == end; k = subtreeEnd(k)) {
+    if (nodes[k].id == place.neighbourId) neighbour = k;
+  }
+  for (std::size_t k = begin; k < end && neighbour == end; k = subtreeEnd(k)) {
+    if (nodes[k].name == *place.neighbour) neighbour = k;
+  }
+  if (neighbour == end) {
+    moveIntoFolder(entry, folder);
     return;
   }
-  moveIntoFolder(entry, folder);
+  const std::size_t next = subtreeEnd(neighbour);
+  if (next < end) moveInFrontOf(entry, next);
+  else moveIntoFolder(entry, folder);
 }
 
 std::string Model::describe() const {

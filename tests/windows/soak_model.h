@@ -20,18 +20,22 @@ struct Node {
   // Files only: the editor's document. Two documents may carry one name (a closed "new 1" and
   // the new tab that takes its place), so the model tells them apart by it.
   std::uintptr_t buffer = 0;
-  // The node as the panel and the storage file show it; the buffer is the model's own.
+  // Who the node is while the run lasts, whatever its name or place: a folder from its making,
+  // an entry from its document's arrival in the tree (its twin in the other view shares it).
+  std::uint64_t id = 0;
+  // The node as the panel and the storage file show it; the buffer and the id are the model's.
   bool operator==(const Node& other) const {
     return name == other.name && folder == other.folder && view == other.view &&
            depth == other.depth;
   }
 };
 
-// Where a document closed inside a folder sat: the folder names from the root down, and the
-// name of the node in front of it (none when it was the folder's first).
+// Where a document closed inside a folder sat: the folder that held it, and the node in front of
+// it (none when it was the folder's first), by identity and by name.
 struct Place {
-  std::vector<std::string> folders;
+  std::uint64_t folder = 0;
   std::optional<std::string> neighbour;
+  std::uint64_t neighbourId = 0;
 };
 
 // A document entry the editor's tabs call for: the document, its view and its name there.
@@ -78,14 +82,16 @@ class Model {
   // The place of the document's entry in that view; none when it sits in the root.
   std::optional<Place> placeOf(std::uintptr_t buffer, int view) const;
   // The document's entry (just added at the end of the root) goes back to its place: after the
-  // first sibling carrying the neighbour's name, at the folder's start when it was first, at the
-  // folder's end when the neighbour is gone; it stays when a folder of the chain is gone (each
-  // matched by name, the first in order).
+  // neighbour (the sibling that is that node, else the first carrying its name), at the folder's
+  // start when it was first, at the folder's end when the neighbour is gone; it stays when the
+  // folder itself is gone, whatever other folder has its name now.
   void putBack(std::uintptr_t buffer, const Place& place);
 
   std::string describe() const;
 
  private:
+  std::uint64_t nextId_ = 1;
+
   // Takes the nodes [begin, end) out and puts them in front of the node that was at `at`
   // (at may be end()), the first of them at depth `depth`.
   void transplant(std::size_t begin, std::size_t end, std::size_t at, int depth);

@@ -190,6 +190,8 @@ void createPanel() {
   sortTree(vData.rootCoffer);
   const bool dark = sendToHost(npp::NPPM_ISDARKMODEENABLED) != 0;
   checkRepairAndSave(stored, bound, added);
+  // Only now is the tree that the places belong to known.
+  keepPlacesWithTree(vData.rootCoffer);
 
   populateTree(dark);
   // The rows are painted in the editor's colours from the start, not only after the first click.

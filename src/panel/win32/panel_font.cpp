@@ -14,6 +14,7 @@
 #include "panel/font_rules.h"
 #include "panel/win32/find_box.h"
 #include "panel/win32/panel_state.h"
+#include "panel/win32/tree_items.h"
 #include "settings/config.h"
 
 namespace quorvel {
@@ -81,7 +82,8 @@ void applyPanelFont() {
   if (created == nullptr) return;
   SendMessageW(tree, WM_SETFONT, reinterpret_cast<WPARAM>(created), TRUE);
   panelFont.reset(created);
-  SendMessageW(tree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(itemHeightFor(textHeight(tree, created))), 0);
+  const int rowHeight = itemHeightFor(textHeight(tree, created), itemImageSize(tree));
+  SendMessageW(tree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(rowHeight), 0);
   requestFontEntriesRelabel(size);
   applyFindBoxFont();
 }

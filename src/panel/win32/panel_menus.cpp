@@ -17,6 +17,7 @@
 #include "panel/menu_layout.h"
 #include "panel/win32/find_box.h"
 #include "panel/win32/folder_commands.h"
+#include "panel/win32/folder_reopen.h"
 #include "panel/win32/keyboard_focus.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/panel_font.h"
@@ -157,7 +158,10 @@ bool showEntryMenu(HWND panel, HWND tree, HTREEITEM item, POINT screen) {
   read.hItem = item;
   if (!SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read))) return false;
   HMENU menu = menus.folder;
-  if (!isFolderImage(read.iImage)) {
+  if (isFolderImage(read.iImage)) {
+    EnableMenuItem(menu, menuIds::reopenClosedInFolder,
+                   MF_BYCOMMAND | (itemFolderHasClosedDocuments(tree, item) ? MF_ENABLED : MF_GRAYED));
+  } else {
     menu = menus.file;
     // A missing entry keeps the states of the last showing.
     if (const VFile* entry = findFileByOrder(vData.rootCoffer, static_cast<std::int32_t>(read.lParam))) {
@@ -314,6 +318,10 @@ INT_PTR onPanelCommand(HWND panel, WPARAM wParam, LPARAM) {
     // The folder keeps its order: its documents come after it, its place does not change.
     case MenuAction::closeAllInFolder:
       closeAllInItemFolder(tree, selected);
+      returnToTree(itemAtOrder(order));
+      return TRUE;
+    case MenuAction::reopenClosedInFolder:
+      reopenClosedInItemFolder(tree, selected);
       returnToTree(itemAtOrder(order));
       return TRUE;
     case MenuAction::saveAllInFolder:

@@ -16,6 +16,7 @@
 #include "host/win32/fault_guard.h"
 #include "host/win32/host_context.h"
 #include "host/win32/menu_requests.h"
+#include "panel/font_rules.h"
 #include "panel/win32/drag_keys.h"
 #include "panel/win32/file_drop_win.h"
 #include "panel/win32/find_box.h"
@@ -39,9 +40,6 @@ namespace quorvel {
 namespace {
 
 WNDPROC treeProcBehind = nullptr;
-
-constexpr int itemHeight = 20;
-constexpr int itemIndent = 18;
 
 void invalidateRow(HWND tree, HTREEITEM item) {
   if (item == nullptr) return;
@@ -79,8 +77,9 @@ INT_PTR onInitDialog(HWND panel) {
   // Before the editor themes the panel's controls, so that the box is themed with them.
   createFindBox(panel);
   treePanel.images.reset(createItemImages(tree));
-  SendMessageW(tree, TVM_SETITEMHEIGHT, itemHeight, 0);
-  SendMessageW(tree, TVM_SETINDENT, itemIndent, 0);
+  const int imageSize = itemImageSize(tree);
+  SendMessageW(tree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(initialItemHeightFor(imageSize)), 0);
+  SendMessageW(tree, TVM_SETINDENT, static_cast<WPARAM>(itemIndentFor(imageSize)), 0);
   resetInsertionLine();
   sendToHost(npp::NPPM_DARKMODESUBCLASSANDTHEME, npp::darkModeThemeAtCreation,
              reinterpret_cast<LPARAM>(panel));

@@ -16,11 +16,13 @@
 #include "model/tree_history.h"
 #include "panel/menu_layout.h"
 #include "panel/win32/drag_state.h"
+#include "panel/win32/folder_reopen.h"
 #include "panel/win32/own_tree_change.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_edit.h"
 #include "panel/win32/tree_items.h"
 #include "storage/storage.h"
+#include "sync/places_file.h"
 
 namespace quorvel {
 namespace {
@@ -162,6 +164,9 @@ void reshapeTree(const TreeShape& shape, TreeShape before) {
 void closeAllInItemFolder(HWND tree, HTREEITEM item) {
   Coffer* folder = folderOfItem(tree, item);
   if (folder == nullptr) return;
+  // Each close remembers a place: the places file is written once, at the end.
+  const PlacesSaveBatch batch;
+  const KeepExpandedStates expanded(tree);
   // Collected first: every close takes its entry out of the tree.
   commandEach(tabsOf(*folder), menuIds::editorClose);
 }

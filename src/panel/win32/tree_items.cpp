@@ -6,9 +6,11 @@
 #include <optional>
 #include <utility>
 
+#include "diagnostics/win32/placement_win.h"
 #include "host/log.h"
 #include "host/win32/host_context.h"
 #include "host/win32/text.h"
+#include "panel/font_rules.h"
 #include "panel/item_walk.h"
 #include "panel/win32/panel_state.h"
 #include "resources/resource_ids.h"
@@ -30,12 +32,11 @@ static_assert(iconFileLight == fileIcons::plainLight && iconFileDark == fileIcon
               iconFileEdited == fileIcons::edited && iconReadOnlyDark == fileIcons::readOnlyDark &&
               iconReadOnlyLight == fileIcons::readOnlyLight);
 
-constexpr int imageSize = 16;
 constexpr std::size_t readBufferSize = 256;
 
-// The icons are drawn at 16 x 16 only; asking for that size keeps them pixel for pixel, where
-// LoadIconW would blow them up to the large icon size first and the list would shrink them back.
-HICON loadItemIcon(int resource) {
+// Every icon holds a picture drawn for each size of itemImageSizes; asking for one of them keeps
+// it pixel for pixel, where LoadIconW would take the large icon size and the list would shrink it.
+HICON loadItemIcon(int resource, int imageSize) {
   if (resource == 0) {
     return static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(32512), IMAGE_ICON, imageSize,
                                          imageSize, LR_SHARED));
@@ -146,15 +147,24 @@ int iconIndex(int iconId) {
 }
 
 HIMAGELIST createItemImages(HWND tree) {
+  const int imageSize = itemImageSizeFor(windowDpi(tree));
   HIMAGELIST list = ImageList_Create(imageSize, imageSize, ILC_COLOR32 | ILC_MASK, 2, 2);
   for (int id = 0; id < iconCount; ++id) {
-    HICON icon = loadItemIcon(iconResources[static_cast<std::size_t>(id)]);
+    HICON icon = loadItemIcon(iconResources[static_cast<std::size_t>(id)], imageSize);
     iconIndices[static_cast<std::size_t>(id)] = ImageList_ReplaceIcon(list, -1, icon);
     if (icon != nullptr && id != iconApplication) DestroyIcon(icon);
   }
   SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(list));
   SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(list));
   return list;
+}
+
+int itemImageSize(HWND tree) {
+  const auto list = reinterpret_cast<HIMAGELIST>(SendMessageW(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
+  int width = 0;
+  int height = 0;
+  if (list == nullptr || !ImageList_GetIconSize(list, &width, &height)) return itemImageSizes[0];
+  return width;
 }
 
 int fileIconId(const VFile& file, bool dark) { return entryIcon(file, dark); }

@@ -58,9 +58,13 @@ class RedrawPause {
 // The image-list index the list returned for an icon id; -1 before createItemImages.
 int iconIndex(int iconId);
 
-// Makes the image list with the eight icons in icon-id order and gives it to the tree view as
-// its normal and its state image list. The caller owns the list, the tree view borrows it.
+// Makes the image list with the eight icons in icon-id order, at the size drawn for the tree's
+// DPI, and gives it to the tree view as its normal and its state image list. The caller owns the
+// list, the tree view borrows it.
 HIMAGELIST createItemImages(HWND tree);
+
+// The width of the tree view's images; 16 while it has none.
+int itemImageSize(HWND tree);
 
 // The icon id of a file item: read-only first (5 dark, 6 light), then edited or away from its
 // save point (4), else 3 dark, 2 light.

@@ -77,6 +77,9 @@ struct SettingsDialogState {
 // Lives from one opening's WM_INITDIALOG to the next.
 DialogLayout settingsLayout;
 
+// The shortcut list's rectangle in dialog units.
+constexpr RECT shortcutListPlace{27, 105, 27 + 220, 105 + 62};
+
 const DialogText settingsTexts[] = {
     {IDC_SETTINGS_SIZE_LABEL, "IDC_SETTINGS_SIZE_LABEL"},
     {IDC_SETTINGS_FAMILY_LABEL, "IDC_SETTINGS_FAMILY_LABEL"},
@@ -155,9 +158,10 @@ int columnWidth(HWND list, int column) {
   return static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
 }
 
-// The shortcut column starts at 110 pixels, which cuts a longer shortcut ("Ctrl+Alt+Shift+PageDown",
-// or a font wider than Segoe UI). It grows to its widest text then, and the action column, whose
-// names need far less than its 215, gives up that width as far as its own widest text allows.
+// The shortcut column starts at 110 pixels at 96 DPI, which cuts a longer shortcut
+// ("Ctrl+Alt+Shift+PageDown", or a font wider than Segoe UI). It grows to its widest text then, and
+// the action column, whose names need far less than its 215, gives up that width as far as its own
+// widest text allows.
 void fitShortcutColumn(HWND list) {
   const int designed = columnWidth(list, 1);
   SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE);
@@ -173,20 +177,33 @@ void fitShortcutColumn(HWND list) {
   SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, std::min(action, actionDesigned));
 }
 
+// The list is made here, so the dialog's font does not scale it: its place is in dialog units, like
+// the template's controls, between the override's box and the check boxes below; its font and
+// columns are pixels at 96 DPI, grown with the dialog's DPI.
 void createShortcutList(HWND dialog, SettingsDialogState& state) {
+  RECT place = shortcutListPlace;
+  MapDialogRect(dialog, &place);
   HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                              WS_CHILD | WS_VISIBLE | LVS_SINGLESEL | LVS_REPORT, 40, 170, 330,
-                              100, dialog,
+                              WS_CHILD | WS_VISIBLE | LVS_SINGLESEL | LVS_REPORT, place.left,
+                              place.top, place.right - place.left, place.bottom - place.top, dialog,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_SETTINGS_SHORTCUT_LIST)),
                               hostContext.module, nullptr);
   if (list == nullptr) return;
+  const int dpi = windowDpi(dialog);
+  const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, standardDpi); };
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-  state.listFont = CreateFontW(18, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+  state.listFont = CreateFontW(scaled(18), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                FF_SWISS, L"Segoe UI");
   SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(state.listFont), TRUE);
-  addColumn(list, 0, "IDC_SETTINGS_ACTION_COLUMN", 215);
-  addColumn(list, 1, "IDC_SETTINGS_SHORTCUT_COLUMN", 110);
+  // Dialog units and pixels do not grow quite alike: the action column never reaches past the
+  // list's inside, which would give the list a horizontal scroll bar.
+  RECT inside{};
+  GetClientRect(list, &inside);
+  const int shortcutWidth = scaled(110);
+  const int actionWidth = std::min(scaled(215), static_cast<int>(inside.right) - shortcutWidth);
+  addColumn(list, 0, "IDC_SETTINGS_ACTION_COLUMN", actionWidth);
+  addColumn(list, 1, "IDC_SETTINGS_SHORTCUT_COLUMN", shortcutWidth);
   for (const ShortcutRow& row : shortcutRows) insertShortcutRow(list, row);
   fitShortcutColumn(list);
 }
@@ -281,6 +298,8 @@ BOOL onCommand(HWND dialog, int command) {
 
 void onSize() {
   layoutControl(settingsLayout, IDC_SETTINGS_FAMILY_COMBO, 1, 0, 0, 0);
+  // The bottom row's buttons keep together at the right edge.
+  layoutControl(settingsLayout, IDC_SETTINGS_APPLY, 0, 0, 1, 1);
   layoutControl(settingsLayout, IDOK, 0, 0, 1, 1);
   layoutControl(settingsLayout, IDCANCEL, 0, 0, 1, 1);
 }

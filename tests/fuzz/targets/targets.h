@@ -21,6 +21,7 @@ void treeEdits(std::string_view input);
 void reopenWithPlaces(std::string_view input);
 void nameOrder(std::string_view input);
 void workspaceFile(std::string_view input);
+void folderReopening(std::string_view input);
 void fileDrop(std::string_view input);
 void nameMatch(std::string_view input);
 
@@ -36,7 +37,8 @@ inline constexpr Target allTargets[] = {
     {"merge", sessionMerge},           {"open_merge", openDocumentsMerge},
     {"places", placesFile},            {"tree_edits", treeEdits},
     {"reopen", reopenWithPlaces},      {"name_order", nameOrder},
-    {"workspace", workspaceFile},      {"file_drop", fileDrop},
+    {"workspace", workspaceFile},      {"folder_reopen", folderReopening},
+    {"file_drop", fileDrop},
     {"name_match", nameMatch},
 };
 
