@@ -133,21 +133,6 @@ HWND findTopDialog(const RunningEditor& editor) {
   return search.found;
 }
 
-HWND findPopupMenu(const RunningEditor& editor) {
-  HWND found = nullptr;
-  EnumThreadWindows(
-      editor.threadId(),
-      [](HWND window, LPARAM data) -> BOOL {
-        if (windowClass(window) == L"#32768" && IsWindowVisible(window)) {
-          *reinterpret_cast<HWND*>(data) = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
 RECT windowRect(HWND window) {
   RECT rect{};
   GetWindowRect(window, &rect);
@@ -370,7 +355,7 @@ class Scene {
   int showMenu(POINT at) {
     clickAt(at, true);
     HWND menu = nullptr;
-    if (!waitFor([&] { return (menu = findPopupMenu(editor_)) != nullptr; }, Milliseconds(5000))) {
+    if (!waitFor([&] { return (menu = shownPopupMenu(editor_)) != nullptr; }, Milliseconds(5000))) {
       return fail("no menu after the right click");
     }
     std::this_thread::sleep_for(Milliseconds(500));
@@ -429,7 +414,7 @@ class Scene {
   }
 
   void undoScene() {
-    if (findPopupMenu(editor_) != nullptr) typeKey(VK_ESCAPE);
+    if (shownPopupMenu(editor_) != nullptr) typeKey(VK_ESCAPE);
     if (dragging_) {
       typeKey(VK_ESCAPE);
       mouseButton(MOUSEEVENTF_LEFTUP);
