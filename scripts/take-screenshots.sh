@@ -101,6 +101,8 @@ shot() {
 shot panel-light.png 96 --scene panel
 shot panel-dark.png 96 --scene panel --dark
 shot panel-folders.png 96 --scene folders
+shot panel-find.png 96 --scene find
+shot panel-find-dark.png 96 --scene find --dark
 shot panel-menu.png 96 --scene menu
 shot panel-drag.png 96 --scene drag
 shot settings-light.png 96 --scene settings

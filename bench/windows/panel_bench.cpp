@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <map>
 #include <string>
@@ -68,7 +69,8 @@ const char* const measurements[] = {
     "close, first folder", "reopen, first folder", "close, late folder", "reopen, late folder",
     "folder drop gesture", "folder drop own work", "undo of the folder drop",
     "redo of the folder drop", "undo of a file drop", "wrap", "unwrap", "deferred save",
-    "1000 item data, first", "1000 item data, last"};
+    "1000 item data, first", "1000 item data, last", "find keystroke", "find next (F3)",
+    "find, no match", "tree repaint, box open", "tree repaint, box closed"};
 
 using Figures = std::map<std::string, std::vector<double>>;
 
@@ -366,6 +368,91 @@ void measureItemData(Host& host, Figures& figures) {
   }
 }
 
+// Every message the tree view gets while one lives, counted in front of its procedures: the ones
+// that take an item (TVM_*) are what a keystroke must keep few, as each costs Wine's tree view a
+// search through all of its items.
+class TreeMessageCount {
+ public:
+  explicit TreeMessageCount(HWND tree) : tree_(tree) {
+    counting = this;
+    behind_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TreeMessageCount::proc)));
+  }
+  ~TreeMessageCount() {
+    SetWindowLongPtrW(tree_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(behind_));
+    counting = nullptr;
+  }
+  TreeMessageCount(const TreeMessageCount&) = delete;
+  TreeMessageCount& operator=(const TreeMessageCount&) = delete;
+  int treeViewMessages = 0;
+
+ private:
+  static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= TV_FIRST && message < TV_FIRST + 0x100) ++counting->treeViewMessages;
+    return CallWindowProcW(counting->behind_, window, message, wParam, lParam);
+  }
+  static TreeMessageCount* counting;
+  HWND tree_;
+  WNDPROC behind_ = nullptr;
+};
+TreeMessageCount* TreeMessageCount::counting = nullptr;
+
+// The find box opened from the panel menu, then a name typed into it a character at a time: the
+// whole keystroke is timed, the search, the selection with the folders it opens and the paint of
+// the tree that follows. The text ends on the last document, in the last folder (closed), and
+// then gets a letter that matches nothing. F3 goes from match to match.
+void measureFind(Host& host, int documents, Figures& figures) {
+  HWND panel = host.panel();
+  HWND tree = GetDlgItem(panel, IDC_TREE_VIEW);
+  HWND box = GetDlgItem(panel, IDC_FIND_BOX);
+  SendMessageW(panel, WM_COMMAND, quorvel::menuIds::find, 0);
+  if (GetFocus() != box) fail("the find box did not open");
+  settle(host);
+  const std::wstring text = L"ent " + std::to_wstring(documents - 1) + L".txt";
+  int most = 0;
+  int keys = 0;
+  const auto keystroke = [&](WPARAM character, const char* what) {
+    TreeMessageCount count(tree);
+    {
+      const Timed timed(figures, what);
+      SendMessageW(box, WM_CHAR, character, 1);
+      UpdateWindow(tree);
+    }
+    most = std::max(most, count.treeViewMessages);
+    if (std::getenv("QUORVEL_BENCH_EACH_KEY") != nullptr) {
+      std::printf("  key %2d: %7.2f ms, %d tree-view messages\n", keys, figures[what].back(), count.treeViewMessages);
+    }
+    ++keys;
+  };
+  for (wchar_t c : text) keystroke(c, "find keystroke");
+  keystroke(L'#', "find, no match");
+  keystroke(VK_BACK, "find keystroke");
+  for (int i = 0; i < rounds * 2; ++i) {
+    TreeMessageCount count(tree);
+    {
+      const Timed timed(figures, "find next (F3)");
+      SendMessageW(box, WM_KEYDOWN, VK_F3, 1);
+      UpdateWindow(tree);
+    }
+    most = std::max(most, count.treeViewMessages);
+  }
+  // What a paint of every row costs by itself, with the box's highlights and without.
+  for (int i = 0; i < rounds; ++i) {
+    const Timed timed(figures, "tree repaint, box open");
+    InvalidateRect(tree, nullptr, FALSE);
+    UpdateWindow(tree);
+  }
+  std::printf("find: at most %d tree-view messages in one of %d keystrokes (%d documents)\n", most, keys,
+              documents);
+  SendMessageW(box, WM_KEYDOWN, VK_ESCAPE, 1);
+  settle(host);
+  for (int i = 0; i < rounds; ++i) {
+    const Timed timed(figures, "tree repaint, box closed");
+    InvalidateRect(tree, nullptr, FALSE);
+    UpdateWindow(tree);
+  }
+}
+
 // One editor start with the panel shown for the first time; then the actions.
 void runOnce(int documents, Figures& figures) {
   SettingsFolder settings;
@@ -394,6 +481,7 @@ void runOnce(int documents, Figures& figures) {
   measureDrops(host, figures);
   measureUndo(host, figures);
   measureFolderCommands(host, figures);
+  measureFind(host, documents, figures);
   settle(host);
 }
 

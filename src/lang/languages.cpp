@@ -43,6 +43,8 @@ constexpr std::string_view laterKeys[] = {
     "WORKSPACE_FAULT_NOT_XML", "WORKSPACE_FAULT_TOO_DEEP", "WORKSPACE_FAULT_NOT_WORKSPACE",
     "WORKSPACE_FAULT_NO_PROJECT", "WORKSPACE_FAULT_NAME_MISSING", "WORKSPACE_FAULT_LINE",
     "WORKSPACE_LEFT_OUT",
+    // The find box above the tree: its menu entry and its cue text.
+    "MENU_ID_PANEL_FIND", "IDC_FIND_BOX",
 };
 
 }  // namespace

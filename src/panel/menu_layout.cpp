@@ -36,6 +36,8 @@ bool contains(const List& list, int id) {
 
 const std::vector<MenuEntry>& panelMenuLayout() {
   static const std::vector<MenuEntry> layout = {
+      item(menuIds::find, "MENU_ID_PANEL_FIND"),
+      separator(),
       item(menuIds::undo, "MENU_ID_PANEL_UNDO"),
       item(menuIds::redo, "MENU_ID_PANEL_REDO"),
       separator(),
@@ -125,6 +127,7 @@ MenuAction menuActionOf(int id) {
     case menuIds::exportFolderWorkspace: return MenuAction::exportFolderWorkspace;
     case menuIds::exportTreeWorkspace: return MenuAction::exportTreeWorkspace;
     case menuIds::importWorkspace: return MenuAction::importWorkspace;
+    case menuIds::find: return MenuAction::find;
     case menuIds::toggleReadOnly: return MenuAction::toggleReadOnly;
     case menuIds::moveToOtherView: return MenuAction::moveToOtherView;
     default: return contains(forwardedIds, id) ? MenuAction::forward : MenuAction::none;

@@ -22,6 +22,7 @@ inline constexpr int saveAllInFolder = 40108;
 inline constexpr int sortByName = 40109;
 inline constexpr int expandAll = 40110;
 inline constexpr int collapseAll = 40111;
+inline constexpr int find = 40120;
 inline constexpr int reopenClosedInFolder = 40130;
 inline constexpr int exportFolderWorkspace = 40140;
 inline constexpr int exportTreeWorkspace = 40141;
@@ -57,8 +58,8 @@ struct MenuEntry {
 // The language text's key of the "Font Size" submenu, which also finds the submenu.
 inline constexpr std::string_view fontSizeMenuKey = "MENU_ID_PANEL_FONT_SIZE";
 
-// Undo and redo, expanding and collapsing every folder, the editor's workspace files in and out,
-// and the submenu of the two font items.
+// Find, undo and redo, expanding and collapsing every folder, the editor's workspace files in
+// and out, and the submenu of the two font items.
 const std::vector<MenuEntry>& panelMenuLayout();
 // The place of the "Font Size" submenu in the panel menu.
 int fontSizeMenuPosition();
@@ -88,6 +89,7 @@ enum class MenuAction {
   exportFolderWorkspace,  // the folder written as one project of the editor's workspace file
   exportTreeWorkspace,    // ... or the whole tree
   importWorkspace,        // a workspace file's projects opened as folders at the tree's end
+  find,                   // the find box opened above the tree
   forward,          // the editor's command of the same number for the entry's document
   toggleReadOnly,   // forwarded, then both view entries follow
   moveToOtherView,  // the entry's tab activated first, then forwarded

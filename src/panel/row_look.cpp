@@ -10,6 +10,15 @@ constexpr Colour selectedText = rgb(255, 255, 255);
 constexpr Colour hotBackground = rgb(200, 220, 255);
 constexpr Colour darkSelectedBackground = rgb(38, 79, 139);
 constexpr int hotShareOnDark = 64;
+// A match of the find box: amber, like the marks of a search in a document.
+constexpr Colour foundBackground = rgb(255, 226, 130);
+constexpr Colour darkFoundOver = rgb(230, 170, 20);
+constexpr int foundShareOnDark = 96;
+constexpr Colour nothingFoundBackground = rgb(255, 214, 214);
+constexpr Colour darkNothingFoundOver = rgb(220, 40, 40);
+constexpr int nothingFoundShareOnDark = 80;
+
+bool isDark(const EditorColours& editor) { return brightness(editor.background) < 128; }
 
 constexpr char16_t ellipsis = u'\u2026';
 
@@ -35,6 +44,20 @@ RowColours rowColours(const EditorColours& editor, bool selected, bool hot) {
             dark ? mix(editor.background, selectedBackground, hotShareOnDark) : hotBackground};
   }
   return {editor.text, editor.background};
+}
+
+RowColours rowColours(const EditorColours& editor, bool selected, bool hot, bool found) {
+  if (found && !selected) {
+    return {editor.text, isDark(editor) ? mix(editor.background, darkFoundOver, foundShareOnDark)
+                                        : foundBackground};
+  }
+  return rowColours(editor, selected, hot);
+}
+
+RowColours findBoxColours(const EditorColours& editor, bool matchesNothing) {
+  if (!matchesNothing) return {editor.text, editor.background};
+  return {editor.text, isDark(editor) ? mix(editor.background, darkNothingFoundOver, nothingFoundShareOnDark)
+                                      : nothingFoundBackground};
 }
 
 std::u16string cutItemLabel(std::u16string label) {

@@ -39,6 +39,12 @@ Colour mix(Colour base, Colour over, int share);
 // selected wins over hot; an editor background darker than the middle gets colours that read
 // on dark.
 RowColours rowColours(const EditorColours& editor, bool selected, bool hot);
+// The same with the rows of the find box's matches: selected wins over found, found over hot.
+RowColours rowColours(const EditorColours& editor, bool selected, bool hot, bool found);
+
+// The find box in the editor's colours; its background turns reddish when the text matches no
+// entry.
+RowColours findBoxColours(const EditorColours& editor, bool matchesNothing);
 
 // An item label holds at most this many UTF-16 units: as many as a refresh of the item shows,
 // so that a long name does not change its length when its document is edited or saved.

@@ -148,14 +148,6 @@ TEST_F(TreeKeyboard, LettersAndArrowsStayInTheTreeAndEnterGivesTheDocumentTheKey
   closeEditor();
 }
 
-BOOL CALLBACK findMenuWindow(HWND window, LPARAM found) {
-  if (windowClass(window) == L"#32768" && IsWindowVisible(window)) {
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 // A right click on a document with the keyboard in the editor, Wrap in folder picked from its
 // menu with the keys, then F2: the rename dialog opens for the new folder, and once it closes the
 // tree has the keyboard again with the renamed folder selected.
@@ -171,10 +163,7 @@ TEST_F(TreeKeyboard, F2RightAfterWrapInFolderFromTheRightClickMenuRenamesTheNewF
   clickAt(*f001, true);
   HWND menu = nullptr;
   ASSERT_TRUE(waitFor(
-      [&] {
-        EnumThreadWindows(editor().threadId(), &findMenuWindow, reinterpret_cast<LPARAM>(&menu));
-        return menu != nullptr;
-      },
+      [&] { return (menu = shownPopupMenu(editor())) != nullptr; },
       Milliseconds(5000)))
       << "no menu after the right click";
   EXPECT_TRUE(waitFor([&] { return standin::lastComponent(editor().activePath()) == L"f001.txt"; },
@@ -233,10 +222,7 @@ TEST_F(TreeKeyboard, TheMenuKeyAndShiftF10OpenTheSelectedEntrysMenuAtItsRow) {
     press();
     HWND menu = nullptr;
     ASSERT_TRUE(waitFor(
-        [&] {
-          EnumThreadWindows(editor().threadId(), &findMenuWindow, reinterpret_cast<LPARAM>(&menu));
-          return menu != nullptr;
-        },
+        [&] { return (menu = shownPopupMenu(editor())) != nullptr; },
         Milliseconds(5000)))
         << "no menu opened";
     RECT where{};
@@ -246,16 +232,11 @@ TEST_F(TreeKeyboard, TheMenuKeyAndShiftF10OpenTheSelectedEntrysMenuAtItsRow) {
     EXPECT_LE(where.left, label->x);
     typeKey(VK_ESCAPE);
     ASSERT_TRUE(waitFor(
-        [&] {
-          HWND open = nullptr;
-          EnumThreadWindows(editor().threadId(), &findMenuWindow, reinterpret_cast<LPARAM>(&open));
-          return open == nullptr;
-        },
+        [&] { return shownPopupMenu(editor()) == nullptr; },
         Milliseconds(3000)));
     // One menu for one press: none comes after the first has closed.
     std::this_thread::sleep_for(Milliseconds(700));
-    HWND again = nullptr;
-    EnumThreadWindows(editor().threadId(), &findMenuWindow, reinterpret_cast<LPARAM>(&again));
+    const HWND again = shownPopupMenu(editor());
     EXPECT_EQ(again, nullptr) << "a second menu opened";
     if (again != nullptr) typeKey(VK_ESCAPE);
     EXPECT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(3000)));

@@ -1,6 +1,7 @@
 // The panel's menus in the real editor: a right click on an entry selects it (its document
 // becomes the active one) and opens the file menu over the editor; a command of that menu acts
 // on the entry's document.
+#include "real_input.h"
 #include "scenario.h"
 
 #include <commctrl.h>
@@ -14,16 +15,6 @@ HTREEITEM secondRootItem(HWND tree) {
   const auto first = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
   return reinterpret_cast<HTREEITEM>(
       SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(first)));
-}
-
-BOOL CALLBACK findMenuWindow(HWND window, LPARAM found) {
-  wchar_t name[16] = {};
-  GetClassNameW(window, name, 16);
-  if (std::wstring(name) == L"#32768" && IsWindowVisible(window)) {
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-  return TRUE;
 }
 
 class Menus : public EditorScenario {};
@@ -65,10 +56,7 @@ TEST_F(Menus, ARightClickOpensTheFileMenuAndItsCloseClosesTheEntrysDocument) {
 
   HWND menu = nullptr;
   EXPECT_TRUE(waitFor(
-      [&] {
-        EnumThreadWindows(editor().threadId(), &findMenuWindow, reinterpret_cast<LPARAM>(&menu));
-        return menu != nullptr;
-      },
+      [&] { return (menu = shownPopupMenu(editor())) != nullptr; },
       Milliseconds(5000)))
       << "no popup menu after the right click";
   EXPECT_TRUE(waitFor([&] { return editor().activePath() == paths[1]; }, Milliseconds(5000)))
@@ -78,11 +66,7 @@ TEST_F(Menus, ARightClickOpensTheFileMenuAndItsCloseClosesTheEntrysDocument) {
   // The user picks Close: the menu ends and the command reaches the panel.
   if (menu != nullptr) PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
   ASSERT_TRUE(waitFor(
-      [&] {
-        HWND open = nullptr;
-        EnumThreadWindows(editor().threadId(), &findMenuWindow, reinterpret_cast<LPARAM>(&open));
-        return open == nullptr;
-      },
+      [&] { return shownPopupMenu(editor()) == nullptr; },
       Milliseconds(5000)));
   PostMessageW(GetParent(tree), WM_COMMAND, MAKEWPARAM(closeEntryCommand, 0), 0);
   EXPECT_TRUE(waitFor([&] { return editor().tabs(0).size() == 1; }, Milliseconds(5000)));

@@ -92,4 +92,19 @@ std::wstring windowClass(HWND window) {
   return name;
 }
 
+HWND shownPopupMenu(const RunningEditor& editor) {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      editor.threadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        if (windowClass(window) == L"#32768" && IsWindowVisible(window)) {
+          *reinterpret_cast<HWND*>(data) = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 }  // namespace quorvel::editor

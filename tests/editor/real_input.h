@@ -37,5 +37,7 @@ std::optional<RECT> itemRow(const RunningEditor& editor, HWND tree, HTREEITEM it
 // The window with the keyboard focus in the editor's thread, null when none.
 HWND editorFocus(const RunningEditor& editor);
 std::wstring windowClass(HWND window);
+// The popup menu the editor's thread shows (a visible window of the menu class), null when none.
+HWND shownPopupMenu(const RunningEditor& editor);
 
 }  // namespace quorvel::editor

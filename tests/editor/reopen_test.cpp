@@ -12,14 +12,6 @@
 namespace quorvel::editor {
 namespace {
 
-BOOL CALLBACK findMenuWindow(HWND window, LPARAM found) {
-  if (windowClass(window) == L"#32768" && IsWindowVisible(window)) {
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 class ReopenClosed : public EditorScenario {
  protected:
   HTREEITEM next(HTREEITEM item, UINT how) {
@@ -52,10 +44,7 @@ class ReopenClosed : public EditorScenario {
     clickAt(*label, true);
     HWND menu = nullptr;
     ASSERT_TRUE(waitFor(
-        [&] {
-          EnumThreadWindows(editor().threadId(), &findMenuWindow, reinterpret_cast<LPARAM>(&menu));
-          return menu != nullptr;
-        },
+        [&] { return (menu = shownPopupMenu(editor())) != nullptr; },
         Milliseconds(5000)))
         << "no folder menu after the right click";
     for (int i = 0; i < downs; ++i) typeKey(VK_DOWN);

@@ -3,11 +3,11 @@
 // closing the folder's documents through the editor's own close. The panel and folder menus are
 // opened with a right click; with QUORVEL_SHOT_PAUSE set each stays open that many
 // milliseconds, long enough to photograph it.
+#include "real_input.h"
 #include "scenario.h"
 
 #include <commctrl.h>
 
-#include <cstring>
 #include <thread>
 
 #include "stored_files.h"
@@ -30,16 +30,6 @@ void key(WORD virtualKey, bool up) {
   input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
   SendInput(1, &input, sizeof input);
   std::this_thread::sleep_for(Milliseconds(60));
-}
-
-BOOL CALLBACK findMenuWindow(HWND window, LPARAM found) {
-  wchar_t name[32] = {};
-  GetClassNameW(window, name, 32);
-  if (std::wcscmp(name, L"#32768") == 0 && IsWindowVisible(window)) {
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-  return TRUE;
 }
 
 class UndoAndFolderCommands : public EditorScenario {
@@ -82,10 +72,7 @@ class UndoAndFolderCommands : public EditorScenario {
     PostMessageW(tree, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     HWND menu = nullptr;
     waitFor(
-        [&] {
-          EnumThreadWindows(editor().threadId(), &findMenuWindow, reinterpret_cast<LPARAM>(&menu));
-          return menu != nullptr;
-        },
+        [&] { return (menu = shownPopupMenu(editor())) != nullptr; },
         Milliseconds(5000));
     if (menu != nullptr) pauseForScreenshot();
     return menu;
@@ -94,11 +81,7 @@ class UndoAndFolderCommands : public EditorScenario {
   void closeMenu(HWND menu) {
     PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_TRUE(waitFor(
-        [&] {
-          HWND open = nullptr;
-          EnumThreadWindows(editor().threadId(), &findMenuWindow, reinterpret_cast<LPARAM>(&open));
-          return open == nullptr;
-        },
+        [&] { return shownPopupMenu(editor()) == nullptr; },
         Milliseconds(5000)));
   }
 };

@@ -33,14 +33,6 @@ void typePath(const std::wstring& text) {
   }
 }
 
-BOOL CALLBACK findMenuWindow(HWND window, LPARAM found) {
-  if (windowClass(window) == L"#32768" && IsWindowVisible(window)) {
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 struct TreeSearch {
   HWND found = nullptr;
 };
@@ -95,10 +87,7 @@ class WorkspaceFiles : public EditorScenario {
   void chooseFromMenu(int upPresses) {
     HWND menu = nullptr;
     ASSERT_TRUE(waitFor(
-        [&] {
-          EnumThreadWindows(editor().threadId(), &findMenuWindow, reinterpret_cast<LPARAM>(&menu));
-          return menu != nullptr;
-        },
+        [&] { return (menu = shownPopupMenu(editor())) != nullptr; },
         Milliseconds(5000)))
         << "no menu opened";
     pauseForScreenshot();

@@ -262,6 +262,11 @@ corpus = {
     "name_order": {"names": names, "digit_runs": digit_runs},
     "folder_reopen": {"as_it_starts": folder_reopen_plain, "nested": folder_reopen_nested,
                       "shared_names": folder_reopen_names},
+    "name_match": {"ascii": "note\0README.md\0notes.txt\0Notebook\0todo.txt",
+                   "scripts": "\u03c3\0\u039f\u0394\u039f\u03a3\0\u03bb\u03cc\u03b3\u03bf\u03c2\0"
+                              "\u041c\u041e\u0421\u041a\u0412\u0410.txt\0stra\u00dfe",
+                   "turkish": "\u0131\0KIRMIZI.txt\0\u0130stanbul\0isparta\0I\u011fd\u0131r",
+                   "no_match": "zz\0a\0b\0"},
     "workspace": {"editor": workspace, "names": workspace_names, "share": workspace_share,
                   "drive_root": workspace_root, "name_missing": workspace_faults, "import": workspace_import,
                   "session": session},
@@ -281,3 +286,8 @@ for target, seeds in corpus.items():
     for name, text in seeds.items():
         data = text.encode("latin-1") if target in byte_targets else text.encode("utf-8")
         (folder / name).write_bytes(data)
+
+# Bytes that are no UTF-8 (a lead byte cut short, an overlong slash, an encoded surrogate, past
+# U+10FFFF), which no text seed above can hold.
+(here / "corpus" / "name_match" / "bytes").write_bytes(
+    b"\xc3\x00ab\xc3\x00\xc0\xaf/\x00\xed\xa0\x80\x00x\xf4\x90\x80\x80\x00\xff\xfeI")

@@ -76,7 +76,9 @@ const std::vector<std::pair<std::string, std::string>> englishTexts = {
     {"MENU_ID_PANEL_FONT_SIZE", "Font Size"},
     {"MENU_ID_PANEL_IMPORT_WORKSPACE", "Import Workspace..."},
     {"MENU_ID_EXPORT_WORKSPACE", "Export as Workspace..."},
+    {"MENU_ID_PANEL_FIND", "Find..."},
     {"NEW_FOLDER", "New Folder"},
+    {"IDC_FIND_BOX", "Find in the tree (F3: next, Esc: close)"},
     {"IDC_CORRUPTION_WARNING", corruptionWarning},
     {"IDC_CORRUPTION_SYSLINK_BEFORE", "Before Tree"},
     {"IDC_CORRUPTION_SYSLINK_AFTER", "After Tree"},
@@ -190,21 +192,23 @@ std::vector<std::string> expectedKeys() {
 TEST(LanguageResources, BothDocumentsHoldTheSameKeysInOrder) {
   const Document english = listKeys(localizationFolder + "english.xml");
   const Document turkish = listKeys(localizationFolder + "turkish.xml");
-  ASSERT_EQ(expectedKeys().size(), 87u);
+  ASSERT_EQ(expectedKeys().size(), 89u);
   EXPECT_EQ(english.keys, expectedKeys());
   EXPECT_EQ(turkish.keys, expectedKeys());
   EXPECT_EQ(turkish.sections, english.sections);
-  ASSERT_EQ(english.sections.size(), 87u);
+  ASSERT_EQ(english.sections.size(), 89u);
   EXPECT_EQ(english.sections[39], "Menu");    // MENU_ID_PANEL_FONT_SIZE
   EXPECT_EQ(english.sections[41], "Menu");    // MENU_ID_EXPORT_WORKSPACE
-  EXPECT_EQ(english.sections[42], "Labels");  // NEW_FOLDER
-  EXPECT_EQ(english.sections[52], "Labels");  // ID_ABOUT_VERSION
-  EXPECT_EQ(english.sections[53], "Labels");  // IDC_SETTINGS_REMEMBER_FOLDERS
-  EXPECT_EQ(english.sections[67], "Labels");  // IDC_ABOUT_MORE_NOTE
-  EXPECT_EQ(english.sections[68], "Labels");  // REOPEN_MISSING_DOCUMENTS
-  EXPECT_EQ(english.sections[71], "Labels");  // ID_FILE_DROP_FAILED
-  EXPECT_EQ(english.sections[83], "Labels");  // WORKSPACE_LEFT_OUT
-  EXPECT_EQ(english.sections[84], "Dialogs");
+  EXPECT_EQ(english.sections[42], "Menu");    // MENU_ID_PANEL_FIND
+  EXPECT_EQ(english.sections[43], "Labels");  // NEW_FOLDER
+  EXPECT_EQ(english.sections[44], "Labels");  // IDC_FIND_BOX
+  EXPECT_EQ(english.sections[54], "Labels");  // ID_ABOUT_VERSION
+  EXPECT_EQ(english.sections[55], "Labels");  // IDC_SETTINGS_REMEMBER_FOLDERS
+  EXPECT_EQ(english.sections[69], "Labels");  // IDC_ABOUT_MORE_NOTE
+  EXPECT_EQ(english.sections[70], "Labels");  // REOPEN_MISSING_DOCUMENTS
+  EXPECT_EQ(english.sections[73], "Labels");  // ID_FILE_DROP_FAILED
+  EXPECT_EQ(english.sections[85], "Labels");  // WORKSPACE_LEFT_OUT
+  EXPECT_EQ(english.sections[86], "Dialogs");
   EXPECT_EQ(english.rootId, "en");
   EXPECT_EQ(english.rootName, "English");
   EXPECT_EQ(turkish.rootId, "tr");
@@ -284,7 +288,7 @@ TEST(LanguageResources, OnlyTheLaterKeysFallBackToEnglishAndEnglishHasThemAll) {
     EXPECT_FALSE(turkish.text(key).empty()) << key;
     EXPECT_NE(turkish.text(key), english.text(key)) << key;
   }
-  EXPECT_EQ(later, 43);
+  EXPECT_EQ(later, 45);
   // The keys of the first files keep their behaviour: a file without them shows no text.
   for (const char* key : {"MENU_ID_FOLDER_UNWRAP", "IDM_SETTINGS", "NEW_FOLDER", "MENU_ID_PANEL_UNDO_X"}) {
     EXPECT_FALSE(takesEnglishWhenMissing(key)) << key;

@@ -48,11 +48,11 @@ TEST(PanelMenus, TheFileMenuListsItsCommandsInTheirOrder) {
                                       "40109 MENU_ID_FOLDER_SORT_BY_NAME", "-",
                                       "40140 MENU_ID_EXPORT_WORKSPACE"}));
   EXPECT_EQ(flat(panelMenuLayout()),
-            (std::vector<std::string>{"40105 MENU_ID_PANEL_UNDO", "40106 MENU_ID_PANEL_REDO", "-",
+            (std::vector<std::string>{"40120 MENU_ID_PANEL_FIND", "-", "40105 MENU_ID_PANEL_UNDO", "40106 MENU_ID_PANEL_REDO", "-",
                                       "40110 MENU_ID_PANEL_EXPAND_ALL", "40111 MENU_ID_PANEL_COLLAPSE_ALL", "-",
                                       "40142 MENU_ID_PANEL_IMPORT_WORKSPACE", "40141 MENU_ID_EXPORT_WORKSPACE", "-",
                                       "> MENU_ID_PANEL_FONT_SIZE", "  40002 IDM_FONT_INCREASE", "  40003 IDM_FONT_DECREASE"}));
-  EXPECT_EQ(fontSizeMenuPosition(), 9);
+  EXPECT_EQ(fontSizeMenuPosition(), 11);
 }
 
 TEST(PanelMenus, EachCommandHasItsActionAndBackupsDisableWhatNeedsAFile) {
@@ -79,6 +79,7 @@ TEST(PanelMenus, EachCommandHasItsActionAndBackupsDisableWhatNeedsAFile) {
       {40111, MenuAction::collapseAll, false},
       {40140, MenuAction::exportFolderWorkspace, false}, {40141, MenuAction::exportTreeWorkspace, false},
       {40142, MenuAction::importWorkspace, false},
+      {40120, MenuAction::find, false},
       {41003, MenuAction::none, false},            {40102, MenuAction::none, false},
   };
   for (const Case& c : cases) {

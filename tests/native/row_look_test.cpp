@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace quorvel {
@@ -60,6 +61,30 @@ TEST(RowLook, RowColoursForLightAndDarkEditors) {
   }
   const EditorColours darkMiddle{rgb(255, 255, 255), rgb(127, 127, 127)};
   EXPECT_EQ(rowColours(darkMiddle, true, false).background, rgb(38, 79, 139));
+}
+
+TEST(RowLook, FoundRowsStandOutAndStayReadableInBothThemes) {
+  const EditorColours light{rgb(0, 0, 0), rgb(255, 255, 255)};
+  const EditorColours dark{rgb(220, 220, 220), rgb(30, 30, 30)};
+  for (const EditorColours& editor : {light, dark}) {
+    SCOPED_TRACE(editor.background == light.background ? "light" : "dark");
+    const RowColours plain = rowColours(editor, false, false, false);
+    const RowColours found = rowColours(editor, false, false, true);
+    const RowColours hot = rowColours(editor, false, true, false);
+    EXPECT_EQ(plain.background, rowColours(editor, false, false).background);
+    EXPECT_NE(found.background, plain.background);
+    EXPECT_NE(found.background, hot.background);
+    EXPECT_EQ(rowColours(editor, false, true, true).background, found.background) << "found wins over hot";
+    EXPECT_EQ(rowColours(editor, true, true, true).background, rowColours(editor, true, false).background)
+        << "the selection wins over found";
+    // The editor's text stays readable on the mark: far apart in brightness.
+    EXPECT_EQ(found.text, editor.text);
+    EXPECT_GE(std::abs(brightness(found.text) - brightness(found.background)), 100);
+    const RowColours nothing = findBoxColours(editor, true);
+    EXPECT_NE(nothing.background, editor.background);
+    EXPECT_GE(std::abs(brightness(nothing.text) - brightness(nothing.background)), 100);
+    EXPECT_EQ(findBoxColours(editor, false).background, editor.background);
+  }
 }
 
 TEST(RowLook, LabelsAreCutAtTheLimitWithoutSplittingASurrogatePair) {

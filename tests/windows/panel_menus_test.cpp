@@ -33,8 +33,8 @@ const Lines fileMenu = {
     "  Move to Other View [10001]", "  Clone to Other View [10002]"};
 
 // Undo and Redo greyed: nothing was edited yet.
-const Lines panelMenu = {"Undo [40105] (off)", "Redo [40106] (off)", "-", "Expand All [40110]",
-                         "Collapse All [40111]", "-", "Import Workspace... [40142]",
+const Lines panelMenu = {"Find... [40120]", "-", "Undo [40105] (off)", "Redo [40106] (off)", "-",
+                         "Expand All [40110]", "Collapse All [40111]", "-", "Import Workspace... [40142]",
                          "Export as Workspace... [40141]", "-", "Font Size",
                          "  Increase Plugin Font Size: 10 px [40002]",
                          "  Decrease Plugin Font Size: 10 px [40003]"};
@@ -266,7 +266,7 @@ TEST_F(PanelMenusTest, ReadOnlyFromTheMenuFlipsBothEntriesWhicheverWayTheEditorT
 TEST_F(PanelMenusTest, ThePanelMenusFontItemsShowTheSizeEachTimeItOpens) {
   for (int i = 0; i < 3; ++i) host().runCommand(3);  // the Plugins menu's Increase
   const Lines shown = menuAt(belowTheItems());
-  EXPECT_EQ(Lines(shown.begin() + 9, shown.end()),
+  EXPECT_EQ(Lines(shown.begin() + 11, shown.end()),
             (Lines{"Font Size", "  Increase Plugin Font Size: 13 px [40002]",
                    "  Decrease Plugin Font Size: 13 px [40003]"}));
   MenuCapture menu(host().panel(), 40003);
@@ -274,7 +274,7 @@ TEST_F(PanelMenusTest, ThePanelMenusFontItemsShowTheSizeEachTimeItOpens) {
   ASSERT_TRUE(menu.shown());
   host().pumpMessages();
   EXPECT_EQ(host().menuItemText(4), L"Decrease Plugin Font Size: 12 px");
-  EXPECT_EQ(menuAt(belowTheItems())[10], "  Increase Plugin Font Size: 12 px [40002]");
+  EXPECT_EQ(menuAt(belowTheItems())[12], "  Increase Plugin Font Size: 12 px [40002]");
 }
 
 TEST_F(PanelMenusTest, MenusAndThePluginsEntriesFollowALanguageChange) {
@@ -291,8 +291,8 @@ TEST_F(PanelMenusTest, MenusAndThePluginsEntriesFollowALanguageChange) {
                    "Ada G\xC3\xB6re S\xC4\xB1rala [40109]", "-",
                    "\xC3\x87" "al\xC4\xB1\xC5\x9F" "ma Alan\xC4\xB1 Olarak D\xC4\xB1\xC5\x9F" "a Aktar... [40140]"}));
   const Lines turkishPanel = menuAt(belowTheItems());
-  EXPECT_EQ(Lines(turkishPanel.begin(), turkishPanel.begin() + 10),
-            (Lines{"Geri Al [40105] (off)", "Yinele [40106] (off)", "-",
+  EXPECT_EQ(Lines(turkishPanel.begin(), turkishPanel.begin() + 12),
+            (Lines{"Bul... [40120]", "-", "Geri Al [40105] (off)", "Yinele [40106] (off)", "-",
                    "T\xC3\xBCm\xC3\xBCn\xC3\xBC Geni\xC5\x9Flet [40110]",
                    "T\xC3\xBCm\xC3\xBCn\xC3\xBC Daralt [40111]", "-",
                    "\xC3\x87" "al\xC4\xB1\xC5\x9F" "ma Alan\xC4\xB1n\xC4\xB1 \xC4\xB0\xC3\xA7" "e Aktar... [40142]",
@@ -318,9 +318,10 @@ TEST_F(PanelMenusTest, ALanguageFileWithoutTheNewerKeysShowsTheirEnglishTexts) {
                    "Reopen Closed Documents [40130] (off)", "Save All in Folder [40108]",
                    "Sort by Name [40109]", "-", "Export as Workspace... [40140]"}));
   const Lines panel = menuAt(belowTheItems());
-  EXPECT_EQ(Lines(panel.begin(), panel.begin() + 10),
-            (Lines{"Undo [40105] (off)", "Redo [40106] (off)", "-", "Expand All [40110]", "Collapse All [40111]",
-                   "-", "Import Workspace... [40142]", "Export as Workspace... [40141]", "-", "Font Size"}));
+  EXPECT_EQ(Lines(panel.begin(), panel.begin() + 12),
+            (Lines{"Find... [40120]", "-", "Undo [40105] (off)", "Redo [40106] (off)", "-", "Expand All [40110]",
+                   "Collapse All [40111]", "-", "Import Workspace... [40142]", "Export as Workspace... [40141]", "-",
+                   "Font Size"}));
 }
 
 }  // namespace

@@ -63,6 +63,8 @@ void loadLanguages() {
 
 const Localizer& pluginLanguage() { return loaded.plugin; }
 
+std::string hostLanguageFileName() { return HostLanguageQueries().nativeLanguageFileName(); }
+
 std::string pluginText(const std::string& id) {
   std::string text = loaded.plugin.text(id);
   if (!text.empty() || !takesEnglishWhenMissing(id)) return text;

@@ -18,6 +18,8 @@ void loadLanguages();
 // The loaded instances. Before the first loadLanguages they answer every look-up with an empty
 // text.
 const Localizer& pluginLanguage();
+// The editor's language file name as it reports it now ("turkish.xml"); empty when it names none.
+std::string hostLanguageFileName();
 const Localizer& hostLanguage();
 const Localizer& userShortcuts();
 

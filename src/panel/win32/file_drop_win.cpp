@@ -13,6 +13,7 @@
 #include "lang/win32/languages_win.h"
 #include "model/tree_history.h"
 #include "panel/file_drop.h"
+#include "panel/win32/open_document.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_edit.h"
 #include "panel/win32/tree_items.h"
@@ -95,14 +96,12 @@ std::vector<std::uint64_t> openInEditor(const std::vector<std::string>& paths,
   const NotificationsHeard heard;
   std::vector<std::uint64_t> keys;
   for (const std::string& path : paths) {
-    const std::wstring wide = toWide(path);
-    if (sendToHost(npp::NPPM_DOOPEN, 0, reinterpret_cast<LPARAM>(wide.c_str())) == 0) {
+    const OpenedFile file = openFileInEditor(path);
+    if (!file.opened) {
       failed.push_back(path);
       continue;
     }
-    const auto buffer = static_cast<std::uintptr_t>(sendToHost(npp::NPPM_GETCURRENTBUFFERID));
-    const VFile* entry = findFileByBufferIdAndView(vData.rootCoffer, buffer, currentView);
-    if (entry == nullptr) entry = findFileByBufferId(vData.rootCoffer, buffer);
+    const VFile* entry = file.entry;
     if (entry == nullptr) continue;
     bool seen = false;
     for (std::uint64_t key : keys) seen = seen || key == entry->key;

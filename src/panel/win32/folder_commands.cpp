@@ -8,6 +8,7 @@
 #include "model/rollback_copy.h"
 #include "model/tree_history.h"
 #include "panel/menu_layout.h"
+#include "panel/win32/find_box.h"
 #include "panel/win32/keyboard_focus.h"
 #include "panel/win32/own_tree_change.h"
 #include "panel/win32/panel_state.h"
@@ -165,6 +166,11 @@ bool onTreeKeyDown(HWND tree, WORD key) {
     stepTreeHistory(true);
     return true;
   }
+  if (key == 'F' && control && !shift && !alt) {
+    openFindBox();
+    return true;
+  }
+  if (key == VK_F3 && !control && !alt) return findAgainFromTree(shift);
   return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "host/log.h"
 #include "host/win32/host_context.h"
+#include "host/win32/text.h"
 #include "panel/win32/panel.h"
 #include "panel/win32/tree_items.h"
 
@@ -82,5 +83,16 @@ void openFileItem(HTREEITEM item, KeyboardAfter keyboard) {
 
 void stepDocument(bool backward) { walkDocuments(backward, KeyboardAfter::editor); }
 void stepDocumentFromTree(bool backward) { walkDocuments(backward, KeyboardAfter::tree); }
+
+OpenedFile openFileInEditor(const std::string& path) {
+  OpenedFile result;
+  const std::wstring wide = toWide(path);
+  result.opened = sendToHost(npp::NPPM_DOOPEN, 0, reinterpret_cast<LPARAM>(wide.c_str())) != 0;
+  if (!result.opened) return result;
+  const auto buffer = static_cast<std::uintptr_t>(sendToHost(npp::NPPM_GETCURRENTBUFFERID));
+  result.entry = findFileByBufferIdAndView(vData.rootCoffer, buffer, currentScintillaView());
+  if (result.entry == nullptr) result.entry = findFileByBufferId(vData.rootCoffer, buffer);
+  return result;
+}
 
 }  // namespace quorvel

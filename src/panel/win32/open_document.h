@@ -6,6 +6,9 @@
 
 #include <commctrl.h>
 
+#include <string>
+
+#include "model/tree.h"
 #include "panel/win32/keyboard_focus.h"
 
 namespace quorvel {
@@ -21,5 +24,13 @@ void openFileItem(HTREEITEM item, KeyboardAfter keyboard);
 void stepDocument(bool backward);
 // The same for a key typed in the tree: the keyboard stays in the tree.
 void stepDocumentFromTree(bool backward);
+
+// A file opened in the current view as File > Open opens it; the editor's notifications add its
+// entry (or find the one it had). The caller keeps a NotificationsHeard around its openings.
+struct OpenedFile {
+  bool opened = false;            // false: the editor refused the file
+  const VFile* entry = nullptr;   // its entry, the current view's first; null when none followed
+};
+OpenedFile openFileInEditor(const std::string& path);
 
 }  // namespace quorvel

@@ -22,6 +22,7 @@
 #include "model/integrity.h"
 #include "model/tree_history.h"
 #include "panel/win32/drag_state.h"
+#include "panel/win32/find_box.h"
 #include "panel/win32/panel_proc.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_edit.h"
@@ -281,8 +282,11 @@ void fitTreeToPanel() {
   if (treePanel.window == nullptr || treePanel.tree == nullptr) return;
   RECT client{};
   GetClientRect(treePanel.window, &client);
-  SetWindowPos(treePanel.tree, nullptr, 0, 0, client.right - client.left,
-               client.bottom - client.top, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+  // An open find box takes its line at the top; the tree has the rest.
+  const int top = findBoxHeight();
+  placeFindBox(client.right - client.left);
+  SetWindowPos(treePanel.tree, nullptr, 0, top, client.right - client.left,
+               std::max(client.bottom - client.top - top, 0L), SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(treePanel.tree, nullptr, TRUE);
   UpdateWindow(treePanel.tree);
 }

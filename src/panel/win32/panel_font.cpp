@@ -12,6 +12,7 @@
 #include "host/win32/menu_requests.h"
 #include "host/win32/text.h"
 #include "panel/font_rules.h"
+#include "panel/win32/find_box.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_items.h"
 #include "settings/config.h"
@@ -84,6 +85,7 @@ void applyPanelFont() {
   const int rowHeight = itemHeightFor(textHeight(tree, created), itemImageSize(tree));
   SendMessageW(tree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(rowHeight), 0);
   requestFontEntriesRelabel(size);
+  applyFindBoxFont();
 }
 
 void increaseFont() {

@@ -15,6 +15,7 @@
 #include "lang/win32/languages_win.h"
 #include "model/tree.h"
 #include "panel/menu_layout.h"
+#include "panel/win32/find_box.h"
 #include "panel/win32/folder_commands.h"
 #include "panel/win32/folder_reopen.h"
 #include "panel/win32/keyboard_focus.h"
@@ -280,6 +281,10 @@ INT_PTR onPanelCommand(HWND panel, WPARAM wParam, LPARAM) {
   // there: documents they activate on the way leave the keyboard in the tree, and at their end
   // the tree has it, with the node they acted on selected.
   const KeyboardStaysInTree inTree;
+  if (action == MenuAction::find) {
+    openFindBox();  // the box has the keyboard, not the tree
+    return TRUE;
+  }
   if (runTreeWideCommand(action)) {
     returnToTree(nullptr);
     return TRUE;
@@ -336,7 +341,8 @@ INT_PTR onPanelCommand(HWND panel, WPARAM wParam, LPARAM) {
     case MenuAction::expandAll:
     case MenuAction::collapseAll:
     case MenuAction::importWorkspace:
-    case MenuAction::exportTreeWorkspace: return TRUE;  // taken above
+    case MenuAction::exportTreeWorkspace:
+    case MenuAction::find: return TRUE;  // taken above
     case MenuAction::forward: forwardCommand(selected, id); return TRUE;
     case MenuAction::toggleReadOnly: toggleReadOnly(selected); return TRUE;
     case MenuAction::moveToOtherView: return moveToOtherView(selected);

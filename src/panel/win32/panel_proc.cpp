@@ -19,6 +19,7 @@
 #include "panel/font_rules.h"
 #include "panel/win32/drag_keys.h"
 #include "panel/win32/file_drop_win.h"
+#include "panel/win32/find_box.h"
 #include "panel/win32/folder_commands.h"
 #include "panel/win32/keyboard_focus.h"
 #include "panel/win32/open_document.h"
@@ -74,6 +75,8 @@ INT_PTR onInitDialog(HWND panel) {
   SetWindowTheme(tree, L"", L"");
   acceptDroppedFiles(tree);
   buildMenus(panel);
+  // Before the editor themes the panel's controls, so that the box is themed with them.
+  createFindBox(panel);
   treePanel.images.reset(createItemImages(tree));
   const int imageSize = itemImageSize(tree);
   SendMessageW(tree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(initialItemHeightFor(imageSize)), 0);
@@ -81,6 +84,7 @@ INT_PTR onInitDialog(HWND panel) {
   resetInsertionLine();
   sendToHost(npp::NPPM_DARKMODESUBCLASSANDTHEME, npp::darkModeThemeAtCreation,
              reinterpret_cast<LPARAM>(panel));
+  putFindBoxColoursInFront(panel);
   registerModelessPanel(panel);
   startCoalescedSaves(panel);
   return TRUE;
@@ -135,6 +139,7 @@ HTREEITEM markedItem(HWND tree, WPARAM which) {
 LRESULT onCustomDraw(HWND tree, NMTVCUSTOMDRAW& draw) {
   if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
     paintMarks = {markedItem(tree, TVGN_CARET)};
+    noteFoundRowsForPaint();
     return CDRF_NOTIFYITEMDRAW;
   }
   if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
@@ -145,7 +150,7 @@ LRESULT onCustomDraw(HWND tree, NMTVCUSTOMDRAW& draw) {
   const bool dragging = dragState.isDragging;
   const bool marked = item != nullptr && (dragging ? item == dragState.dropTarget : item == paintMarks.selected);
   const bool hot = !dragging && item == treePanel.hotItem;
-  const RowColours colours = rowColours(treePanel.colours, marked, hot);
+  const RowColours colours = rowColours(treePanel.colours, marked, hot, isFoundRow(draw.nmcd.lItemlParam));
   RECT row = draw.nmcd.rc;
   RECT client{};
   GetClientRect(tree, &client);
@@ -222,7 +227,11 @@ INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_SIZE: return onSize();
     case WM_NOTIFY: return onNotify(window, lParam);
     case WM_CONTEXTMENU: return onPanelContextMenu(window, wParam, lParam);
-    case WM_COMMAND: return onPanelCommand(window, wParam, lParam);
+    case WM_COMMAND:
+      if (onFindBoxCommand(wParam, lParam)) return TRUE;
+      return onPanelCommand(window, wParam, lParam);
+    case WM_CTLCOLOREDIT:
+      return reinterpret_cast<INT_PTR>(findBoxBrush(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)));
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
     case WM_CANCELMODE:

@@ -15,6 +15,7 @@
 #include "lang/win32/languages_win.h"
 #include "model/tree.h"
 #include "model/tree_history.h"
+#include "panel/win32/open_document.h"
 #include "panel/win32/panel_state.h"
 #include "panel/win32/tree_commands.h"
 #include "panel/win32/tree_items.h"
@@ -60,14 +61,8 @@ OpenedFiles openFiles(const std::vector<std::string>& paths, std::vector<std::st
   // The tree follows each opening through the editor's notifications, as after any opening.
   const NotificationsHeard heard;
   for (const std::string& path : paths) {
-    const std::wstring wide = toWide(path);
-    if (sendToHost(npp::NPPM_DOOPEN, 0, reinterpret_cast<LPARAM>(wide.c_str())) == 0) {
-      failed.push_back(path);
-      continue;
-    }
-    const auto buffer = static_cast<std::uintptr_t>(sendToHost(npp::NPPM_GETCURRENTBUFFERID));
-    const VFile* entry = findFileByBufferIdAndView(vData.rootCoffer, buffer, currentScintillaView());
-    if (entry == nullptr) entry = findFileByBufferId(vData.rootCoffer, buffer);
+    const OpenedFile file = openFileInEditor(path);
+    const VFile* entry = file.entry;
     if (entry == nullptr) {
       failed.push_back(path);
       continue;

@@ -1,7 +1,7 @@
 // Not a test: sets up one scene of the README's and the user guide's pictures in the real editor
 // and holds it while scripts/take-screenshots.sh photographs the screen.
 //
-//   quorvel_editor_pictures.exe --scene panel|folders|menu|drag|settings|about|report
+//   quorvel_editor_pictures.exe --scene panel|folders|find|menu|drag|settings|about|report
 //                               --done <file> [--dark] [--turkish]
 //
 // The editor is a private copy with Quorvel.dll installed, started with a sample tree: Project
@@ -10,6 +10,7 @@
 // is typed into, so it shows as unsaved. The scenes:
 //   panel     the tree, main.cpp clicked
 //   folders   the same, then src clicked and closed with the Left key, README.md clicked
+//   find      the same, then a click on Project, Ctrl+F and "panel" typed into the find box
 //   menu      a right click on main.cpp: the file menu over the panel
 //   drag      todo.txt pressed and dragged to the lower edge of README.md, the button held
 //   settings  the Settings dialog, its font family one the system has
@@ -130,21 +131,6 @@ HWND findTopDialog(const RunningEditor& editor) {
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
-}
-
-HWND findPopupMenu(const RunningEditor& editor) {
-  HWND found = nullptr;
-  EnumThreadWindows(
-      editor.threadId(),
-      [](HWND window, LPARAM data) -> BOOL {
-        if (windowClass(window) == L"#32768" && IsWindowVisible(window)) {
-          *reinterpret_cast<HWND*>(data) = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
 }
 
 RECT windowRect(HWND window) {
@@ -340,6 +326,21 @@ class Scene {
         return fail("the click did not activate README.md");
       }
     }
+    if (options_.scene == L"find") {
+      // A click on a folder leaves the keyboard in the tree, where Ctrl+F opens the find box.
+      HTREEITEM project = findItem(editor_, tree_, L"Project");
+      const auto onProject =
+          project != nullptr ? itemLabelMiddle(editor_, tree_, project) : std::nullopt;
+      if (!onProject) return fail("no folder Project in the tree");
+      clickAt(*onProject);
+      Modifiers control;
+      control.control = true;
+      typeKey('F', control);
+      if (!waitFor([&] { return windowClass(editorFocus(editor_)) == L"Edit"; }, Milliseconds(5000))) {
+        return fail("Ctrl+F did not open the find box");
+      }
+      typeText("panel");
+    }
     pointerTo({text.left + 300, text.top + 200});
 
     if (options_.scene == L"menu") return showMenu(*at);
@@ -354,7 +355,7 @@ class Scene {
   int showMenu(POINT at) {
     clickAt(at, true);
     HWND menu = nullptr;
-    if (!waitFor([&] { return (menu = findPopupMenu(editor_)) != nullptr; }, Milliseconds(5000))) {
+    if (!waitFor([&] { return (menu = shownPopupMenu(editor_)) != nullptr; }, Milliseconds(5000))) {
       return fail("no menu after the right click");
     }
     std::this_thread::sleep_for(Milliseconds(500));
@@ -413,7 +414,7 @@ class Scene {
   }
 
   void undoScene() {
-    if (findPopupMenu(editor_) != nullptr) typeKey(VK_ESCAPE);
+    if (shownPopupMenu(editor_) != nullptr) typeKey(VK_ESCAPE);
     if (dragging_) {
       typeKey(VK_ESCAPE);
       mouseButton(MOUSEEVENTF_LEFTUP);
@@ -453,13 +454,13 @@ int wmain(int argc, wchar_t** argv) {
       options.doneFile = quorvel::editor::windowsPath(quorvel::editor::utf8(argv[++i]));
     }
   }
-  static const wchar_t* const scenes[] = {L"panel",    L"folders", L"menu",  L"drag",
-                                          L"settings", L"about",   L"report"};
+  static const wchar_t* const scenes[] = {L"panel", L"folders",  L"find",  L"menu",
+                                          L"drag",  L"settings", L"about", L"report"};
   if (std::none_of(std::begin(scenes), std::end(scenes),
                    [&](const wchar_t* scene) { return options.scene == scene; }) ||
       options.doneFile.empty()) {
     std::fprintf(stderr,
-                 "usage: quorvel_editor_pictures --scene panel|folders|menu|drag|settings|"
+                 "usage: quorvel_editor_pictures --scene panel|folders|find|menu|drag|settings|"
                  "about|report --done <file> [--dark] [--turkish]\n");
     return 2;
   }

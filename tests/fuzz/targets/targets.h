@@ -23,6 +23,7 @@ void nameOrder(std::string_view input);
 void workspaceFile(std::string_view input);
 void folderReopening(std::string_view input);
 void fileDrop(std::string_view input);
+void nameMatch(std::string_view input);
 
 struct Target {
   const char* name;  // the folder name of its corpus and regression cases
@@ -38,6 +39,7 @@ inline constexpr Target allTargets[] = {
     {"reopen", reopenWithPlaces},      {"name_order", nameOrder},
     {"workspace", workspaceFile},      {"folder_reopen", folderReopening},
     {"file_drop", fileDrop},
+    {"name_match", nameMatch},
 };
 
 }  // namespace quorvel::fuzz

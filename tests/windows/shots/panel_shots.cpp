@@ -3,7 +3,7 @@
 // from the real editor: scripts/take-screenshots.sh).
 //
 //   panel_shots.exe [--dark] [--turkish] [--seconds N] [--scene panel|folders|report]
-//                   [--rename] [--menu file|folder|panel] [--drag]
+//                   [--rename] [--menu file|folder|panel] [--drag] [--find TEXT]
 //
 // --drag leaves a drag of todo.txt in progress, the pointer just below README.md: the drag
 // image, the drop highlight and the insertion line.
@@ -16,6 +16,7 @@
 //   --turkish  the editor set to Turkish, so the plugin takes its built-in Turkish texts
 //   --rename   the rename dialog over the panel for the folder "Notes", as its menu opens it
 //   --menu     a right click on main.cpp, on the folder "Notes" or on the empty space below
+//   --find     the find box opened with Ctrl+F in the tree and TEXT typed into it
 //
 // Prints the screen rectangles a script crops a capture of the screen (`import -window root`) to,
 // once they are shown: "window x y width height" (the editor), "panel ..." (the docked panel
@@ -122,6 +123,7 @@ int main() {
   bool rename = false;
   std::wstring menu;
   bool drag = false;
+  std::wstring find;
   int seconds = 0;
   std::wstring scene = L"panel";
   int count = 0;
@@ -132,6 +134,7 @@ int main() {
     if (std::wcscmp(args[i], L"--rename") == 0) rename = true;
     if (std::wcscmp(args[i], L"--menu") == 0 && i + 1 < count) menu = args[++i];
     if (std::wcscmp(args[i], L"--drag") == 0) drag = true;
+    if (std::wcscmp(args[i], L"--find") == 0 && i + 1 < count) find = args[++i];
     if (std::wcscmp(args[i], L"--seconds") == 0 && i + 1 < count) seconds = _wtoi(args[++i]);
     if (std::wcscmp(args[i], L"--scene") == 0 && i + 1 < count) scene = args[++i];
   }
@@ -231,6 +234,17 @@ int main() {
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET,
                  reinterpret_cast<LPARAM>(findItem(tree, TVI_ROOT, L"Notes")));
     PostMessageW(panel, WM_COMMAND, MAKEWPARAM(40103, 0), 0);  // the folder menu's Rename
+  }
+  if (!find.empty()) {
+    SetFocus(tree);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(tree, WM_KEYDOWN, 'F', 1);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    for (wchar_t c : find) SendMessageW(GetFocus(), WM_CHAR, c, 1);
   }
   if (!menu.empty()) {
     // A right click as the mouse makes it: the button goes down and up over the point.

@@ -1,0 +1,181 @@
+// Finding an entry by name in the real editor, typed as a user types: a click on a folder gives
+// the tree the keyboard, Ctrl+F opens the find box, the letters typed go into the box and select
+// the entry found (its folder opened) without activating its document, and Esc gives the tree the
+// keyboard back on it. No key reaches a document.
+#include "scenario.h"
+
+#include <commctrl.h>
+
+#include <thread>
+
+#include "real_input.h"
+#include "stored_files.h"
+
+namespace quorvel::editor {
+namespace {
+
+constexpr UINT sciGetModify = 2159;
+
+BOOL CALLBACK collectScintillaViews(HWND window, LPARAM found) {
+  if (windowClass(window) == L"Scintilla") reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+  return TRUE;
+}
+
+class TreeFind : public EditorScenario {
+ protected:
+  // Box [beta.txt], closed; alpha.txt; f001.txt; f015.txt, all in the main view, f015.txt active.
+  void startWithTree() {
+    const auto paths = prepareLastSession({L"beta.txt", L"alpha.txt", L"f001.txt", L"f015.txt"}, {1, 2, 3, 4});
+    ASSERT_EQ(paths.size(), 4u);
+    const nlohmann::json stored = standin::storedRoot(
+        nlohmann::json::array(
+            {standin::storedFile(paths[1], 2), standin::storedFile(paths[2], 3), standin::storedFile(paths[3], 4)}),
+        nlohmann::json::array({standin::storedFolder(
+            "Box", 0, nlohmann::json::array({standin::storedFile(paths[0], 1)}), nlohmann::json::array(), false)}));
+    ASSERT_TRUE(writeFileText(copy_.storageFile(), stored.dump(4)));
+    ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
+    ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 4; }, Milliseconds(10000)));
+    ASSERT_NO_FATAL_FAILURE(showPanel());
+    tree = findPanelTree(editor());
+    ASSERT_NE(tree, nullptr);
+    box = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    ASSERT_NE(box, nullptr);
+    SetForegroundWindow(editor().window());
+  }
+
+  std::wstring selectedText() {
+    for (const TreeEntry& entry : readPanelTree(editor())) {
+      if (entry.selected) return entry.text;
+    }
+    return L"(none)";
+  }
+
+  bool boxExpanded() const {
+    return (SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(box), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+  }
+
+  void expectNothingEdited(const std::string& when) {
+    std::vector<HWND> views;
+    EnumChildWindows(editor().window(), collectScintillaViews, reinterpret_cast<LPARAM>(&views));
+    EXPECT_GE(views.size(), 2u);
+    for (HWND view : views) {
+      EXPECT_EQ(SendMessageW(view, sciGetModify, 0, 0), 0) << "a document was typed into " << when;
+    }
+  }
+
+  HWND tree = nullptr;
+  HTREEITEM box = nullptr;
+};
+
+TEST_F(TreeFind, CtrlFTypingAndEscStayInThePanelAndSelectWithoutOpening) {
+  ASSERT_NO_FATAL_FAILURE(startWithTree());
+  const auto boxLabel = itemLabelMiddle(editor(), tree, box);
+  ASSERT_TRUE(boxLabel);
+  clickAt(*boxLabel);
+  ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(5000)))
+      << "the click on the folder did not give the tree the keyboard";
+  ASSERT_FALSE(boxExpanded());
+
+  typeKey('F', {true, false, false});
+  HWND findBox = nullptr;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        findBox = editorFocus(editor());
+        return windowClass(findBox) == L"Edit" && GetParent(findBox) == GetParent(tree);
+      },
+      Milliseconds(5000)))
+      << "after Ctrl+F the keyboard is in a " << utf8(windowClass(editorFocus(editor())));
+  EXPECT_TRUE(IsWindowVisible(findBox));
+
+  typeText("beta");
+  EXPECT_TRUE(waitFor([&] { return selectedText() == L"beta.txt"; }, Milliseconds(3000)))
+      << "selected: " << utf8(selectedText());
+  EXPECT_TRUE(boxExpanded()) << "the folder of the match stayed closed";
+  wchar_t typed[32] = {};
+  // Asked with the message itself: GetWindowText does not ask a window of another process.
+  SendMessageW(findBox, WM_GETTEXT, 32, reinterpret_cast<LPARAM>(typed));
+  EXPECT_EQ(std::wstring(typed), L"beta");
+  pauseForScreenshot();
+  std::this_thread::sleep_for(Milliseconds(200));  // anything the keys set off has happened
+  EXPECT_EQ(standin::lastComponent(editor().activePath()), L"f015.txt") << "the match's document was activated";
+  EXPECT_EQ(editorFocus(editor()), findBox) << "the keyboard left the box for a "
+                                            << utf8(windowClass(editorFocus(editor())));
+  expectNothingEdited("while typing into the box");
+
+  // Enter with one match: found again, still nothing opened.
+  typeKey(VK_RETURN);
+  std::this_thread::sleep_for(Milliseconds(200));
+  EXPECT_EQ(selectedText(), L"beta.txt");
+  EXPECT_EQ(standin::lastComponent(editor().activePath()), L"f015.txt");
+  EXPECT_EQ(editorFocus(editor()), findBox);
+
+  typeKey(VK_ESCAPE);
+  EXPECT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(3000)))
+      << "after Esc the keyboard is in a " << utf8(windowClass(editorFocus(editor())));
+  EXPECT_FALSE(IsWindowVisible(findBox));
+  EXPECT_EQ(selectedText(), L"beta.txt");
+  std::this_thread::sleep_for(Milliseconds(200));
+  EXPECT_EQ(standin::lastComponent(editor().activePath()), L"f015.txt");
+  expectNothingEdited("after Esc");
+
+  // The tree has the keyboard: Down is its own key and opens the entry below.
+  typeKey(VK_DOWN);
+  EXPECT_TRUE(waitFor([&] { return standin::lastComponent(editor().activePath()) == L"alpha.txt"; },
+                      Milliseconds(3000)));
+  std::this_thread::sleep_for(Milliseconds(200));
+  EXPECT_EQ(editorFocus(editor()), tree);
+  expectNothingEdited("after Down");
+  closeEditor();
+}
+
+// The colour on the screen at a point of a window's client area.
+COLORREF screenColour(HWND window, POINT point) {
+  ClientToScreen(window, &point);
+  HDC screen = GetDC(nullptr);
+  const COLORREF colour = GetPixel(screen, point.x, point.y);
+  ReleaseDC(nullptr, screen);
+  return colour;
+}
+
+bool isDark(COLORREF colour) { return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 3 * 96; }
+
+// With the editor in its dark mode the box is dark too, whether the editor's theming or the
+// panel colours it, and a text that matches nothing still changes its background.
+TEST_F(TreeFind, InTheEditorsDarkModeTheBoxIsDarkAndShowsWhenNothingMatches) {
+  ASSERT_TRUE(writeFileText(copy_.folder() + L"\\config.xml",
+                            R"(<?xml version="1.0" encoding="UTF-8" ?><NotepadPlus><GUIConfigs>)"
+                            R"(<GUIConfig name="DarkMode" enable="yes" colorTone="0" />)"
+                            R"(</GUIConfigs></NotepadPlus>)"));
+  ASSERT_NO_FATAL_FAILURE(startWithTree());
+  const auto boxLabel = itemLabelMiddle(editor(), tree, box);
+  ASSERT_TRUE(boxLabel);
+  clickAt(*boxLabel);
+  ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(5000)));
+  typeKey('F', {true, false, false});
+  HWND findBox = nullptr;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        findBox = editorFocus(editor());
+        return windowClass(findBox) == L"Edit";
+      },
+      Milliseconds(5000)));
+  RECT client{};
+  GetClientRect(findBox, &client);
+  const POINT spot{client.right - 4, client.bottom / 2};  // right of any text
+  typeText("beta");
+  EXPECT_TRUE(waitFor([&] { return selectedText() == L"beta.txt"; }, Milliseconds(3000)));
+  EXPECT_TRUE(waitFor([&] { return isDark(screenColour(findBox, spot)); }, Milliseconds(3000)))
+      << std::hex << "colour 0x" << screenColour(findBox, spot);
+  const COLORREF matching = screenColour(findBox, spot);
+  typeText("q");
+  EXPECT_TRUE(waitFor([&] { return screenColour(findBox, spot) != matching; }, Milliseconds(3000)))
+      << std::hex << "still 0x" << matching << " with nothing found";
+  pauseForScreenshot();
+  typeKey(VK_ESCAPE);
+  EXPECT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(3000)));
+  expectNothingEdited("in the dark mode");
+  closeEditor();
+}
+
+}  // namespace
+}  // namespace quorvel::editor
