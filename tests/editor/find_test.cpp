@@ -2,7 +2,7 @@
 // the tree the keyboard, Ctrl+F opens the find box, the letters typed go into the box and select
 // the entry found (its folder opened) without activating its document, and Esc gives the tree the
 // keyboard back on it. No key reaches a document.
-#include "scenario.h"
+#include "box_tree_scenario.h"
 
 #include <commctrl.h>
 
@@ -14,57 +14,14 @@
 namespace quorvel::editor {
 namespace {
 
-constexpr UINT sciGetModify = 2159;
-
-BOOL CALLBACK collectScintillaViews(HWND window, LPARAM found) {
-  if (windowClass(window) == L"Scintilla") reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-  return TRUE;
-}
-
-class TreeFind : public EditorScenario {
+class TreeFind : public BoxTreeScenario {
  protected:
-  // Box [beta.txt], closed; alpha.txt; f001.txt; f015.txt, all in the main view, f015.txt active.
-  void startWithTree() {
-    const auto paths = prepareLastSession({L"beta.txt", L"alpha.txt", L"f001.txt", L"f015.txt"}, {1, 2, 3, 4});
-    ASSERT_EQ(paths.size(), 4u);
-    const nlohmann::json stored = standin::storedRoot(
-        nlohmann::json::array(
-            {standin::storedFile(paths[1], 2), standin::storedFile(paths[2], 3), standin::storedFile(paths[3], 4)}),
-        nlohmann::json::array({standin::storedFolder(
-            "Box", 0, nlohmann::json::array({standin::storedFile(paths[0], 1)}), nlohmann::json::array(), false)}));
-    ASSERT_TRUE(writeFileText(copy_.storageFile(), stored.dump(4)));
-    ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
-    ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 4; }, Milliseconds(10000)));
-    ASSERT_NO_FATAL_FAILURE(showPanel());
-    tree = findPanelTree(editor());
-    ASSERT_NE(tree, nullptr);
-    box = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-    ASSERT_NE(box, nullptr);
-    SetForegroundWindow(editor().window());
-  }
-
-  std::wstring selectedText() {
-    for (const TreeEntry& entry : readPanelTree(editor())) {
-      if (entry.selected) return entry.text;
-    }
-    return L"(none)";
-  }
+  // Box closed.
+  void startWithTree() { startWithBoxTree(false); }
 
   bool boxExpanded() const {
     return (SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(box), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
   }
-
-  void expectNothingEdited(const std::string& when) {
-    std::vector<HWND> views;
-    EnumChildWindows(editor().window(), collectScintillaViews, reinterpret_cast<LPARAM>(&views));
-    EXPECT_GE(views.size(), 2u);
-    for (HWND view : views) {
-      EXPECT_EQ(SendMessageW(view, sciGetModify, 0, 0), 0) << "a document was typed into " << when;
-    }
-  }
-
-  HWND tree = nullptr;
-  HTREEITEM box = nullptr;
 };
 
 TEST_F(TreeFind, CtrlFTypingAndEscStayInThePanelAndSelectWithoutOpening) {

@@ -2,7 +2,7 @@
 // the tree's type-ahead search and arrows, all as system key input into the editor. No key may
 // reach a document: every document stays unmodified and the focus stays in the tree; Enter then
 // gives the focus to the editor's view, and so does a click on a document.
-#include "scenario.h"
+#include "box_tree_scenario.h"
 
 #include <commctrl.h>
 
@@ -16,10 +16,6 @@
 namespace quorvel::editor {
 namespace {
 
-constexpr UINT sciGetModify = 2159;
-// The icon of a document with unsaved changes (the fifth of the panel's images).
-constexpr int editedImage = 4;
-
 void collectHandles(HWND tree, LRESULT first, std::vector<HTREEITEM>& out) {
   for (LRESULT handle = first; handle != 0; handle = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, handle)) {
     out.push_back(reinterpret_cast<HTREEITEM>(handle));
@@ -28,67 +24,27 @@ void collectHandles(HWND tree, LRESULT first, std::vector<HTREEITEM>& out) {
   }
 }
 
-BOOL CALLBACK collectScintilla(HWND window, LPARAM found) {
-  if (windowClass(window) == L"Scintilla") reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-  return TRUE;
-}
-
-class TreeKeyboard : public EditorScenario {
+class TreeKeyboard : public BoxTreeScenario {
  protected:
-  // Box [beta.txt]; alpha.txt; f001.txt; f015.txt, all in the main view, f015.txt active.
+  // Box open; items holds the five entries' items in tree order.
   void startWithTree() {
-    const auto paths = prepareLastSession({L"beta.txt", L"alpha.txt", L"f001.txt", L"f015.txt"}, {1, 2, 3, 4});
-    ASSERT_EQ(paths.size(), 4u);
-    const nlohmann::json stored = standin::storedRoot(
-        nlohmann::json::array(
-            {standin::storedFile(paths[1], 2), standin::storedFile(paths[2], 3), standin::storedFile(paths[3], 4)}),
-        nlohmann::json::array({standin::storedFolder(
-            "Box", 0, nlohmann::json::array({standin::storedFile(paths[0], 1)}), nlohmann::json::array(), true)}));
-    ASSERT_TRUE(writeFileText(copy_.storageFile(), stored.dump(4)));
-    ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
-    ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 4; }, Milliseconds(10000)));
-    ASSERT_NO_FATAL_FAILURE(showPanel());
+    ASSERT_NO_FATAL_FAILURE(startWithBoxTree(true));
     expectTree({entry(L"Box", 0), nested(L"beta.txt", 1, 1), entry(L"alpha.txt", 2), entry(L"f001.txt", 3),
                 entry(L"f015.txt", 4, false, true)},
                "at the show");
-    tree = findPanelTree(editor());
-    ASSERT_NE(tree, nullptr);
     collectHandles(tree, SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0), items);
     ASSERT_EQ(items.size(), 5u);
-    SetForegroundWindow(editor().window());
   }
 
-  std::wstring selectedText() {
-    for (const TreeEntry& entry : readPanelTree(editor())) {
-      if (entry.selected) return entry.text;
-    }
-    return L"(none)";
-  }
-
-  // Every Scintilla window of the editor (both views and its hidden ones) says its document is
-  // unmodified, and no entry shows the edited icon.
-  void expectNothingEdited(const std::string& when) {
-    std::vector<HWND> views;
-    EnumChildWindows(editor().window(), collectScintilla, reinterpret_cast<LPARAM>(&views));
-    EXPECT_GE(views.size(), 2u);
-    for (HWND view : views) {
-      EXPECT_EQ(SendMessageW(view, sciGetModify, 0, 0), 0) << "a document was typed into " << when;
-    }
-    for (const TreeEntry& entry : readPanelTree(editor())) {
-      EXPECT_NE(entry.image, editedImage) << utf8(entry.text) << " shows as edited " << when;
-    }
-  }
-
-  HWND tree = nullptr;
   std::vector<HTREEITEM> items;
 };
 
 TEST_F(TreeKeyboard, LettersAndArrowsStayInTheTreeAndEnterGivesTheDocumentTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(startWithTree());
   // A click on the folder: the tree has the keyboard, nothing is opened.
-  const auto box = itemLabelMiddle(editor(), tree, items[0]);
-  ASSERT_TRUE(box);
-  clickAt(*box);
+  const auto onBox = itemLabelMiddle(editor(), tree, box);
+  ASSERT_TRUE(onBox);
+  clickAt(*onBox);
   ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(5000)))
       << "the click on the folder did not give the tree the keyboard";
 
@@ -200,9 +156,9 @@ TEST_F(TreeKeyboard, F2RightAfterWrapInFolderFromTheRightClickMenuRenamesTheNewF
 // Menu key: the tree makes it itself.)
 TEST_F(TreeKeyboard, TheMenuKeyAndShiftF10OpenTheSelectedEntrysMenuAtItsRow) {
   ASSERT_NO_FATAL_FAILURE(startWithTree());
-  const auto box = itemLabelMiddle(editor(), tree, items[0]);
-  ASSERT_TRUE(box);
-  clickAt(*box);
+  const auto onBox = itemLabelMiddle(editor(), tree, box);
+  ASSERT_TRUE(onBox);
+  clickAt(*onBox);
   ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(5000)));
   typeKey(VK_DOWN);
   ASSERT_TRUE(waitFor([&] { return selectedText() == L"beta.txt"; }, Milliseconds(3000)));
@@ -250,9 +206,9 @@ TEST_F(TreeKeyboard, TheMenuKeyAndShiftF10OpenTheSelectedEntrysMenuAtItsRow) {
 // still in the tree.
 TEST_F(TreeKeyboard, CtrlZKeepsTheSelectionOnTheMovedEntry) {
   ASSERT_NO_FATAL_FAILURE(startWithTree());
-  const auto box = itemLabelMiddle(editor(), tree, items[0]);
-  ASSERT_TRUE(box);
-  clickAt(*box);
+  const auto onBox = itemLabelMiddle(editor(), tree, box);
+  ASSERT_TRUE(onBox);
+  clickAt(*onBox);
   ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(5000)));
   typeKey(VK_DOWN);
   typeKey(VK_DOWN);
