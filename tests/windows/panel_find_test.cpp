@@ -64,15 +64,7 @@ class PanelFindTest : public standin::StandinTest {
     host().clearRecords();
   }
 
-  std::string selectedLine() const {
-    const auto selected = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
-    const std::vector<ShownItem> items = shownItems(tree);
-    const std::vector<std::string> lines = outline(items);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (reinterpret_cast<LRESULT>(items[i].item) == selected) return lines[i];
-    }
-    return "(none)";
-  }
+  std::string selectedLine() const { return selectedOutlineLine(tree); }
 
   bool expanded(const wchar_t* folder) const {
     const ShownItem* item = findShown(shownItems(tree), folder);

@@ -50,15 +50,7 @@ class PanelKeyboardTest : public standin::StandinTest {
     host().clearRecords();
   }
 
-  std::string selectedLine() const {
-    const auto selected = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
-    const std::vector<ShownItem> items = shownItems(tree);
-    const std::vector<std::string> lines = outline(items);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (reinterpret_cast<LRESULT>(items[i].item) == selected) return lines[i];
-    }
-    return "(none)";
-  }
+  std::string selectedLine() const { return selectedOutlineLine(tree); }
 
   // No key has reached either view: nothing was typed into a document.
   void expectNothingReachedTheViews() {

@@ -44,15 +44,7 @@ class PanelMenuFocusTest : public PanelFoldersTest {
     return menu.shown();
   }
 
-  std::string selectedLine() const {
-    const auto selected = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    const std::vector<ShownItem> all = items();
-    const std::vector<std::string> lines = outline(all);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      if (all[i].item == selected) return lines[i];
-    }
-    return "(none)";
-  }
+  std::string selectedLine() const { return selectedOutlineLine(tree); }
 
   // The user was typing in the editor before turning to the panel.
   void focusTheEditor() {

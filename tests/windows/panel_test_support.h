@@ -101,6 +101,17 @@ inline std::vector<std::string> outline(const std::vector<ShownItem>& items) {
   return lines;
 }
 
+// The outline line of the tree's selected item, "(none)" when nothing is selected.
+inline std::string selectedOutlineLine(HWND tree) {
+  const auto selected = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  const std::vector<ShownItem> items = shownItems(tree);
+  const std::vector<std::string> lines = outline(items);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].item == selected) return lines[i];
+  }
+  return "(none)";
+}
+
 // The selection as a click on the item makes it (the tree view's own selection change).
 inline void selectItem(HWND tree, HTREEITEM item) {
   SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
