@@ -28,6 +28,9 @@ void BoxTreeScenario::startWithBoxTree(bool boxOpen) {
       nlohmann::json::array({standin::storedFolder(
           "Box", 0, nlohmann::json::array({standin::storedFile(paths[0], 1)}), nlohmann::json::array(), boxOpen)}));
   ASSERT_TRUE(writeFileText(copy_.storageFile(), stored.dump(4)));
+  if (!configText.empty()) {
+    ASSERT_TRUE(writeFileText(copy_.configFile(), configText));
+  }
   ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
   ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 4; }, Milliseconds(10000)));
   ASSERT_NO_FATAL_FAILURE(showPanel());

@@ -26,6 +26,9 @@ class BoxTreeScenario : public EditorScenario {
   // unmodified, and no entry shows the edited icon.
   void expectNothingEdited(const std::string& when);
 
+  // The plugin's configuration file as the editor starts, when not empty.
+  std::string configText;
+
   HWND tree = nullptr;
   HTREEITEM box = nullptr;
 };

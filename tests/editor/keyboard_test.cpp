@@ -233,5 +233,43 @@ TEST_F(TreeKeyboard, CtrlZKeepsTheSelectionOnTheMovedEntry) {
   closeEditor();
 }
 
+// With the tab-navigation override on and the keyboard in the tree, Ctrl+PageDown and
+// Ctrl+PageUp walk the documents in the tree's order as they do from the editor, and the keyboard
+// stays in the tree.
+TEST_F(TreeKeyboard, CtrlPageDownAndUpWalkTheTreeWithTheOverrideOnAndKeepTheKeyboard) {
+  configText = R"({"*ConfigurationFor*": "Quorvel", "overrideShortcuts": true})";
+  ASSERT_NO_FATAL_FAILURE(startWithTree());
+  const auto onBox = itemLabelMiddle(editor(), tree, box);
+  ASSERT_TRUE(onBox);
+  clickAt(*onBox);
+  ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(5000)));
+  ASSERT_EQ(standin::lastComponent(editor().activePath()), L"f015.txt");
+
+  struct Step {
+    const char* keys;
+    WORD key;
+    const wchar_t* active;  // the document activated, and the entry selected
+  };
+  const Step steps[] = {
+      {"Ctrl+PageDown from the last document", VK_NEXT, L"beta.txt"},
+      {"Ctrl+PageDown", VK_NEXT, L"alpha.txt"},
+      {"Ctrl+PageUp", VK_PRIOR, L"beta.txt"},
+      {"Ctrl+PageUp from the first document", VK_PRIOR, L"f015.txt"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.keys);
+    typeKey(step.key, {true});
+    EXPECT_TRUE(waitFor([&] { return standin::lastComponent(editor().activePath()) == step.active; },
+                        Milliseconds(3000)))
+        << "active: " << utf8(editor().activePath());
+    EXPECT_TRUE(waitFor([&] { return selectedText() == step.active; }, Milliseconds(3000)))
+        << "selected: " << utf8(selectedText());
+    std::this_thread::sleep_for(Milliseconds(200));
+    EXPECT_EQ(editorFocus(editor()), tree) << "the keyboard left the tree";
+  }
+  expectNothingEdited("after walking the tree");
+  closeEditor();
+}
+
 }  // namespace
 }  // namespace quorvel::editor
