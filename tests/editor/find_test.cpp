@@ -19,29 +19,35 @@ class TreeFind : public BoxTreeScenario {
   // Box closed.
   void startWithTree() { startWithBoxTree(false); }
 
+  // A real click on Box gives the tree the keyboard, and Ctrl+F then opens the find box with the
+  // keyboard in it.
+  void openFindBox() {
+    const auto boxLabel = itemLabelMiddle(editor(), tree, box);
+    ASSERT_TRUE(boxLabel);
+    clickAt(*boxLabel);
+    ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(5000)))
+        << "the click on the folder did not give the tree the keyboard";
+    ASSERT_FALSE(boxExpanded());
+    typeKey('F', {true, false, false});
+    ASSERT_TRUE(waitFor(
+        [&] {
+          findBox = editorFocus(editor());
+          return windowClass(findBox) == L"Edit" && GetParent(findBox) == GetParent(tree);
+        },
+        Milliseconds(5000)))
+        << "after Ctrl+F the keyboard is in a " << utf8(windowClass(editorFocus(editor())));
+  }
+
   bool boxExpanded() const {
     return (SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(box), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
   }
+
+  HWND findBox = nullptr;
 };
 
 TEST_F(TreeFind, CtrlFTypingAndEscStayInThePanelAndSelectWithoutOpening) {
   ASSERT_NO_FATAL_FAILURE(startWithTree());
-  const auto boxLabel = itemLabelMiddle(editor(), tree, box);
-  ASSERT_TRUE(boxLabel);
-  clickAt(*boxLabel);
-  ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(5000)))
-      << "the click on the folder did not give the tree the keyboard";
-  ASSERT_FALSE(boxExpanded());
-
-  typeKey('F', {true, false, false});
-  HWND findBox = nullptr;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        findBox = editorFocus(editor());
-        return windowClass(findBox) == L"Edit" && GetParent(findBox) == GetParent(tree);
-      },
-      Milliseconds(5000)))
-      << "after Ctrl+F the keyboard is in a " << utf8(windowClass(editorFocus(editor())));
+  ASSERT_NO_FATAL_FAILURE(openFindBox());
   EXPECT_TRUE(IsWindowVisible(findBox));
 
   typeText("beta");
@@ -94,6 +100,49 @@ COLORREF screenColour(HWND window, POINT point) {
   return colour;
 }
 
+// F3 and Shift+F3 step through the matches in tree order and wrap round, opening nothing and
+// keeping the keyboard in the box; Ctrl+Enter then opens the match's document and hands the
+// editor the keyboard.
+TEST_F(TreeFind, F3StepsThroughTheMatchesAndCtrlEnterOpensTheFoundDocument) {
+  ASSERT_NO_FATAL_FAILURE(startWithTree());
+  ASSERT_NO_FATAL_FAILURE(openFindBox());
+  typeText("f0");
+  ASSERT_TRUE(waitFor([&] { return selectedText() == L"f001.txt"; }, Milliseconds(3000)))
+      << "selected: " << utf8(selectedText());
+
+  struct Step {
+    const char* keys;
+    Modifiers held;
+    const wchar_t* selected;
+  };
+  const Step steps[] = {
+      {"F3", {}, L"f015.txt"},
+      {"F3 past the last match", {}, L"f001.txt"},
+      {"Shift+F3 before the first match", {false, true, false}, L"f015.txt"},
+      {"Shift+F3", {false, true, false}, L"f001.txt"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.keys);
+    typeKey(VK_F3, step.held);
+    EXPECT_TRUE(waitFor([&] { return selectedText() == step.selected; }, Milliseconds(3000)))
+        << "selected: " << utf8(selectedText());
+    std::this_thread::sleep_for(Milliseconds(200));
+    EXPECT_EQ(standin::lastComponent(editor().activePath()), L"f015.txt") << "a match's document was activated";
+    EXPECT_EQ(editorFocus(editor()), findBox) << "the keyboard left the box for a "
+                                              << utf8(windowClass(editorFocus(editor())));
+  }
+  expectNothingEdited("while stepping through the matches");
+
+  typeKey(VK_RETURN, {true, false, false});
+  EXPECT_TRUE(waitFor([&] { return standin::lastComponent(editor().activePath()) == L"f001.txt"; },
+                      Milliseconds(3000)))
+      << "active: " << utf8(editor().activePath());
+  EXPECT_TRUE(waitFor([&] { return windowClass(editorFocus(editor())) == L"Scintilla"; }, Milliseconds(3000)))
+      << "after Ctrl+Enter the keyboard is in a " << utf8(windowClass(editorFocus(editor())));
+  expectNothingEdited("after Ctrl+Enter");
+  closeEditor();
+}
+
 bool isDark(COLORREF colour) { return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 3 * 96; }
 
 // With the editor in its dark mode the box is dark too, whether the editor's theming or the
@@ -104,18 +153,7 @@ TEST_F(TreeFind, InTheEditorsDarkModeTheBoxIsDarkAndShowsWhenNothingMatches) {
                             R"(<GUIConfig name="DarkMode" enable="yes" colorTone="0" />)"
                             R"(</GUIConfigs></NotepadPlus>)"));
   ASSERT_NO_FATAL_FAILURE(startWithTree());
-  const auto boxLabel = itemLabelMiddle(editor(), tree, box);
-  ASSERT_TRUE(boxLabel);
-  clickAt(*boxLabel);
-  ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(5000)));
-  typeKey('F', {true, false, false});
-  HWND findBox = nullptr;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        findBox = editorFocus(editor());
-        return windowClass(findBox) == L"Edit";
-      },
-      Milliseconds(5000)));
+  ASSERT_NO_FATAL_FAILURE(openFindBox());
   RECT client{};
   GetClientRect(findBox, &client);
   const POINT spot{client.right - 4, client.bottom / 2};  // right of any text
