@@ -21,7 +21,7 @@ else()
 endif()
 
 add_library(quorvel_win STATIC ${QUORVEL_WIN32_SOURCES} ${seh_sources})
-target_link_libraries(quorvel_win PUBLIC quorvel_core comctl32 comdlg32 uxtheme gdi32 user32 shell32 version shlwapi)
+target_link_libraries(quorvel_win PUBLIC quorvel_core comctl32 comdlg32 uxtheme gdi32 user32 shell32 ole32 version shlwapi)
 target_include_directories(quorvel_win PUBLIC "${CMAKE_SOURCE_DIR}/src")
 
 set(QUORVEL_RC "${CMAKE_SOURCE_DIR}/src/resources/quorvel.rc")

@@ -6,6 +6,8 @@
 
 #include "host_internal.h"
 
+#include <ole2.h>
+
 #include <commctrl.h>
 #include "settings_folder.h"
 
@@ -227,6 +229,7 @@ int rerunThisProgram() {
 
 Host::Host(const SettingsFolder& folder) : folder_(folder) {
   if (activeHost != nullptr) throw std::logic_error("one Host at a time");
+  oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
   registerClasses();
   createWindows();
   createUntitledTabs();
@@ -251,6 +254,7 @@ Host::~Host() {
   if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
   activeFocusHook = nullptr;
   activeHost = nullptr;
+  if (oleInitialized_) OleUninitialize();
 }
 
 void Host::createWindows() {

@@ -462,6 +462,9 @@ class Host {
   HMENU pluginSubmenu_ = nullptr;
   HHOOK focusHook_ = nullptr;
   HACCEL accelerators_ = nullptr;
+  // OLE on the window thread, as each of the editor's edit views sets it up when it is made
+  // (before any plugin loads), for as long as the views live.
+  bool oleInitialized_ = false;
   std::unique_ptr<ViewState> views_[2];
 
   HMODULE module_ = nullptr;

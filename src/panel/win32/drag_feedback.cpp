@@ -115,6 +115,46 @@ void restHover(HTREEITEM folder) {
   dragState.hoverSince = GetTickCount();
 }
 
+// The drop highlight and the insertion line for the pointer at a point of the tree's client
+// area. excluded is the dragged entry, which is no target of its own drop; withImage: the drag
+// image is on the screen and must hide while the rows under it change. Answers the item under
+// the pointer and whether the pointer rests on its middle.
+struct PointedItem {
+  HTREEITEM item = nullptr;
+  bool onMiddle = false;
+};
+PointedItem followPointer(HWND tree, POINT pt, HTREEITEM excluded, bool withImage) {
+  InsertionLine& line = dragState.line;
+  TVHITTESTINFO hit{};
+  hit.pt = pt;
+  auto item = reinterpret_cast<HTREEITEM>(
+      SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  RECT client{};
+  GetClientRect(tree, &client);
+  const bool inside = pt.x >= 0 && pt.x < client.right && pt.y >= 0 && pt.y < client.bottom;
+  const bool onOther = item != nullptr && item != excluded;
+
+  const HTREEITEM target = onOther ? item : nullptr;
+  LineEdge wanted = LineEdge::none;
+  RECT text{};
+  if (onOther && inside && textRect(tree, item, text)) wanted = lineEdgeAt(pt.y, toBox(text));
+  const bool lineStays = line.visible && wanted != LineEdge::none && line.item == item &&
+                         line.above == (wanted == LineEdge::above);
+  const bool changes = target != dragState.dropTarget || (line.visible && !lineStays) ||
+                       (wanted != LineEdge::none && !lineStays);
+  if (changes && withImage) ImageList_DragShowNolock(FALSE);
+  if (target != dragState.dropTarget) {
+    dragState.dropTarget = target;
+    setDropHighlight(tree, target);
+    // Painted now, not at the next WM_PAINT, which would cover the line drawn below.
+    UpdateWindow(tree);
+  }
+  if (line.visible && !lineStays) eraseInsertionLine(tree, false);
+  if (wanted != LineEdge::none && !lineStays) drawInsertionLine(tree, item, text, wanted);
+  if (changes && withImage) ImageList_DragShowNolock(TRUE);
+  return {item, onOther && inside && wanted == LineEdge::none};
+}
+
 // The drop highlight and the insertion line for the pointer at a point of the screen, while the
 // panel holds the capture.
 INT_PTR showDragTargetAt(HWND tree, POINT cursor) {
@@ -133,38 +173,9 @@ INT_PTR showDragTargetAt(HWND tree, POINT cursor) {
   ImageList_DragMove(cursor.x, cursor.y);
   POINT pt = cursor;
   ScreenToClient(tree, &pt);
-  TVHITTESTINFO hit{};
-  hit.pt = pt;
-  auto item = reinterpret_cast<HTREEITEM>(
-      SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-  RECT client{};
-  GetClientRect(tree, &client);
-  const bool inside = pt.x >= 0 && pt.x < client.right && pt.y >= 0 && pt.y < client.bottom;
-  const bool onOther = item != nullptr && item != dragState.draggedItem;
-
-  // The drag image hides while the tree view paints under it, or it would leave its trail.
-  const HTREEITEM target = onOther ? item : nullptr;
-  LineEdge wanted = LineEdge::none;
-  RECT text{};
-  if (onOther && inside && textRect(tree, item, text)) wanted = lineEdgeAt(pt.y, toBox(text));
-  const bool lineStays = line.visible && wanted != LineEdge::none && line.item == item &&
-                         line.above == (wanted == LineEdge::above);
-  const bool changes = target != dragState.dropTarget || (line.visible && !lineStays) ||
-                       (wanted != LineEdge::none && !lineStays);
-  if (changes) ImageList_DragShowNolock(FALSE);
-  if (target != dragState.dropTarget) {
-    dragState.dropTarget = target;
-    setDropHighlight(tree, target);
-    // Painted now, not at the next WM_PAINT, which would cover the line drawn below.
-    UpdateWindow(tree);
-  }
-  dragState.dropTarget = target;
-  if (line.visible && !lineStays) eraseInsertionLine(tree, false);
-  if (wanted != LineEdge::none && !lineStays) drawInsertionLine(tree, item, text, wanted);
-  if (changes) ImageList_DragShowNolock(TRUE);
-
-  const bool onMiddle = onOther && inside && wanted == LineEdge::none;
-  restHover(onMiddle && isCollapsedFolderWithChildren(tree, item) ? item : nullptr);
+  const PointedItem pointed = followPointer(tree, pt, dragState.draggedItem, true);
+  restHover(pointed.onMiddle && isCollapsedFolderWithChildren(tree, pointed.item) ? pointed.item
+                                                                                  : nullptr);
   return TRUE;
 }
 
@@ -224,6 +235,28 @@ void eraseInsertionLine(HWND tree, bool widenRight) {
 }
 
 void resetInsertionLine() { dragState.line = InsertionLine{}; }
+
+void showFilesOverTree(HWND tree, POINT screenPoint) {
+  if (dragState.isDragging) return;  // an entry's own drag draws its feedback itself
+  if (!dragState.filesOver) {
+    dragState.filesOver = true;
+    // The selected and the hot row lose their look while the files are over the tree.
+    InvalidateRect(tree, nullptr, FALSE);
+  }
+  POINT pt = screenPoint;
+  ScreenToClient(tree, &pt);
+  followPointer(tree, pt, nullptr, false);
+}
+
+void clearFilesOverTree(HWND tree) {
+  if (!dragState.filesOver) return;
+  dragState.filesOver = false;
+  if (dragState.line.visible) eraseInsertionLine(tree, true);
+  dragState.dropTarget = nullptr;
+  setDropHighlight(tree, nullptr);
+  InvalidateRect(tree, nullptr, FALSE);  // the selected row shows as selected again
+  UpdateWindow(tree);
+}
 
 INT_PTR onTreeBeginDrag(HWND panel, const NMTREEVIEWW& drag) {
   std::fputs("TVN_BEGINDRAG\n", stdout);

@@ -33,6 +33,8 @@ struct DragState {
   // A collapsed folder the pointer rests on the middle of, and since when (GetTickCount).
   HTREEITEM hoverFolder = nullptr;
   DWORD hoverSince = 0;
+  // Files from another program are over the tree: dropTarget and line show where they would go.
+  bool filesOver = false;
 };
 
 extern DragState dragState;
@@ -50,6 +52,12 @@ void setLinePaintObserver(LinePaintObserver observer);
 // Takes the visible line away (erase rectangle widened at the right end or not) and clears the
 // record.
 void eraseInsertionLine(HWND tree, bool widenRight);
+
+// Files dragged from another program over the tree, the pointer at a point of the screen: the
+// same drop highlight and insertion line as an entry's drag shows there. Then clearing it all
+// when they leave the tree or are dropped.
+void showFilesOverTree(HWND tree, POINT screenPoint);
+void clearFilesOverTree(HWND tree);
 
 // The drag ends without a drop: line, drag image, drop highlight, capture and state go.
 void cancelDrag(HWND panel);

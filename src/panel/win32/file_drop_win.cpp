@@ -169,15 +169,21 @@ void placeEntries(const DropAnchor& anchor, const std::vector<std::uint64_t>& ke
 void acceptDroppedFiles(HWND tree) { DragAcceptFiles(tree, TRUE); }
 
 void onTreeDropFiles(HWND tree, HDROP drop) {
-  std::vector<DroppedPath> dropped;
   POINT point{};
+  std::vector<std::wstring> paths;
   {
     const DropHandle handle(drop);
     DragQueryPoint(handle.get(), &point);
-    for (const std::wstring& path : droppedPaths(handle.get())) {
-      dropped.push_back({toUtf8(path), kindOf(path)});
-    }
+    paths = droppedPaths(handle.get());
   }
+  openDroppedFiles(tree, paths, point);
+}
+
+std::vector<std::wstring> filesInDrop(HDROP drop) { return droppedPaths(drop); }
+
+void openDroppedFiles(HWND tree, const std::vector<std::wstring>& paths, POINT point) {
+  std::vector<DroppedPath> dropped;
+  for (const std::wstring& path : paths) dropped.push_back({toUtf8(path), kindOf(path)});
   // The editor comes to the front after a drop on its window, as it does for its own.
   SetForegroundWindow(hostContext.host);
   const FileDropPlan plan = planFileDrop(dropped);

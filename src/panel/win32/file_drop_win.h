@@ -5,6 +5,9 @@
 
 #include <shellapi.h>
 
+#include <string>
+#include <vector>
+
 namespace quorvel {
 
 // Lets the shell drop files on the tree view.
@@ -15,5 +18,12 @@ void acceptDroppedFiles(HWND tree);
 // (with a message, opening nothing) a drop holding a folder or a file that cannot be opened.
 // Frees the drop.
 void onTreeDropFiles(HWND tree, HDROP drop);
+
+// The paths a drop holds, in the order given. The drop stays the caller's.
+std::vector<std::wstring> filesInDrop(HDROP drop);
+
+// What a drop of these paths at a point of the tree's client area does, whichever way the
+// shell delivered them: the same opening, placing, refusals and undo step.
+void openDroppedFiles(HWND tree, const std::vector<std::wstring>& paths, POINT point);
 
 }  // namespace quorvel

@@ -18,6 +18,7 @@
 #include "host/win32/menu_requests.h"
 #include "panel/font_rules.h"
 #include "panel/win32/drag_keys.h"
+#include "panel/win32/file_drop_target.h"
 #include "panel/win32/file_drop_win.h"
 #include "panel/win32/find_box.h"
 #include "panel/win32/folder_commands.h"
@@ -74,6 +75,7 @@ INT_PTR onInitDialog(HWND panel) {
   rememberTreeOwnProc(putGuardedProcInFront<treeSubclassProc, treeOwnProc>(tree));
   SetWindowTheme(tree, L"", L"");
   acceptDroppedFiles(tree);
+  registerFileDropTarget(tree);
   buildMenus(panel);
   // Before the editor themes the panel's controls, so that the box is themed with them.
   createFindBox(panel);
@@ -147,7 +149,7 @@ LRESULT onCustomDraw(HWND tree, NMTVCUSTOMDRAW& draw) {
   // The one selection of the tree view. While a drag runs only the row a release would drop
   // into shows like a selected one (none where a release drops nothing), and no row is hot:
   // the selected row or the one the press began on must not pass for the target.
-  const bool dragging = dragState.isDragging;
+  const bool dragging = dragState.isDragging || dragState.filesOver;
   const bool marked = item != nullptr && (dragging ? item == dragState.dropTarget : item == paintMarks.selected);
   const bool hot = !dragging && item == treePanel.hotItem;
   const RowColours colours = rowColours(treePanel.colours, marked, hot, isFoundRow(draw.nmcd.lItemlParam));
@@ -219,6 +221,8 @@ INT_PTR CALLBACK panelDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_DESTROY:
       // Before the window goes: the editor's message loop would go on handing it keys.
       removeModelessPanel(window);
+      // No drag may find a target on a window that is going.
+      revokeFileDropTarget(treePanel.tree);
       // A change that waits for the timer would be lost with the window.
       stopCoalescedSaves(window);
       releasePanelFont();
@@ -271,6 +275,9 @@ LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM
     case WM_DROPFILES:
       onTreeDropFiles(tree, reinterpret_cast<HDROP>(wParam));
       return 0;
+    case treeFileDropMessage:
+      onTreeFileDropMessage(tree);
+      return 0;
     case TVM_DELETEITEM:
       // The handle may be handed out again to a new item, which must not come up hot.
       treePanel.hotItem = nullptr;
@@ -284,6 +291,7 @@ LRESULT CALLBACK treeSubclassProc(HWND tree, UINT message, WPARAM wParam, LPARAM
       break;
     }
     case WM_NCDESTROY: {
+      revokeFileDropTarget(tree);
       // The editor took the window down (at unload): nothing may reach it any more.
       const WNDPROC own = treeOwnProc();
       // Only while ours is the front one: a subclass put in front of it later goes with the
