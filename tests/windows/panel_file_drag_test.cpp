@@ -298,6 +298,8 @@ class PanelFileDragTest : public PanelFoldersTest {
     effect = DROPEFFECT_NONE;
     const HRESULT result = DoDragDrop(&data, &source, DROPEFFECT_COPY | DROPEFFECT_LINK, &effect);
     user.join();
+    // The pointer leaves the tree, where it would keep the row under it hot.
+    pointerTo({(document.left + document.right) / 2, (document.top + document.bottom) / 2});
     host().pumpMessages();
     return result;
   }
@@ -326,7 +328,7 @@ TEST_F(PanelFileDragTest, TheTreeShowsWhereTheFilesGoAndTheDropPutsThemThereAsOn
   std::vector<Seen> seen;
   DWORD effect = DROPEFFECT_NONE;
   const HRESULT result = dragFiles(
-      {x, y}, {screenSpot("Group #1", Spot::middle), belowTheItems(), screenSpot("    c.txt #4", Spot::bottom)},
+      {x, y}, {screenSpot("Group #1", Spot::middle), belowTheItems(), screenSpot("  b.txt #2", Spot::bottom)},
       Ending::release, seen, effect);
   ASSERT_EQ(seen.size(), 3u);
   // Onto a folder: the folder looks like the target, no line.
@@ -338,16 +340,16 @@ TEST_F(PanelFileDragTest, TheTreeShowsWhereTheFilesGoAndTheDropPutsThemThereAsOn
   EXPECT_EQ(seen[1].effect, static_cast<DWORD>(DROPEFFECT_COPY));
   EXPECT_EQ(seen[1].markedRows, Names{});
   EXPECT_EQ(seen[1].barsShown, Names{});
-  // Near an entry's lower edge: the line below it.
+  // Near an entry's lower edge: the line below it, which is the line above its next sibling.
   EXPECT_EQ(seen[2].effect, static_cast<DWORD>(DROPEFFECT_COPY));
-  EXPECT_EQ(seen[2].markedRows, Names{L"c.txt"});
-  EXPECT_EQ(seen[2].barsShown, Names{L"below c.txt"});
+  EXPECT_EQ(seen[2].markedRows, Names{L"b.txt"});
+  EXPECT_EQ(seen[2].barsShown, (Names{L"below b.txt", L"above Sub"}));
 
   EXPECT_EQ(result, DRAGDROP_S_DROP);
   EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
   EXPECT_EQ(openRequests(), (Names{x, y}));
-  const Lines dropped = {"a.txt #0", "Group #1", "  b.txt #2", "  Sub #3", "    c.txt #4",
-                         "    x.txt #5", "    y.txt #6", "  d.txt #7", "Empty #8", "e.txt #9"};
+  const Lines dropped = {"a.txt #0", "Group #1", "  b.txt #2", "  x.txt #3", "  y.txt #4",
+                         "  Sub #5", "    c.txt #6", "  d.txt #7", "Empty #8", "e.txt #9"};
   expectShownAndStored(dropped);
   EXPECT_TRUE(dialogs().messageBoxes().empty());
   // The feedback is gone: no line, and only the selection looks selected.
