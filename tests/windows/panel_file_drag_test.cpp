@@ -102,6 +102,7 @@ struct Seen {
   DWORD effect = DROPEFFECT_NONE;
   std::vector<std::wstring> markedRows;
   std::vector<std::wstring> barsShown;  // "above x" / "below x" for every bar found drawn
+  std::vector<std::wstring> expanded;   // the folders shown open
 };
 
 // The drag source: the drag goes on while the left button is down, drops when it goes up and
@@ -111,6 +112,7 @@ class ScriptedSource final : public IDropSource {
  public:
   std::atomic<LONG> wantedX{0}, wantedY{0};
   std::atomic<DWORD> movedAt{0};
+  std::atomic<DWORD> rest{200};
   std::atomic<bool> waiting{false};
   HANDLE seen = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   std::function<void(DWORD effect)> look;
@@ -138,7 +140,7 @@ class ScriptedSource final : public IDropSource {
     GetCursorPos(&cursor);
     // The system checks the drag every few tens of milliseconds as well as at each move: after
     // a rest of 200 ms the target has seen the pointer at the spot.
-    if (waiting && cursor.x == wantedX && cursor.y == wantedY && GetTickCount() - movedAt >= 200) {
+    if (waiting && cursor.x == wantedX && cursor.y == wantedY && GetTickCount() - movedAt >= rest) {
       waiting = false;
       look(effect);
       SetEvent(seen);
@@ -269,7 +271,7 @@ class PanelFileDragTest : public PanelFoldersTest {
   // (what the tree shows at each is recorded), then the drag ended. Answers what DoDragDrop
   // answered and the effect it reported.
   HRESULT dragFiles(const std::vector<std::wstring>& files, const std::vector<POINT>& spots,
-                    Ending ending, std::vector<Seen>& seen, DWORD& effect) {
+                    Ending ending, std::vector<Seen>& seen, DWORD& effect, DWORD rest = 200) {
     RECT document{};
     GetWindowRect(host().view(mainView), &document);
     pointerTo({(document.left + document.right) / 2, (document.top + document.bottom) / 2});
@@ -278,7 +280,14 @@ class PanelFileDragTest : public PanelFoldersTest {
 
     FileListData data(files);
     ScriptedSource source;
-    source.look = [&](DWORD shownEffect) { seen.push_back({shownEffect, markedRows(), barsShown()}); };
+    source.rest = rest;
+    source.look = [&](DWORD shownEffect) {
+      std::vector<std::wstring> expanded;
+      for (const ShownItem& item : items()) {
+        if (item.expanded) expanded.push_back(item.text);
+      }
+      seen.push_back({shownEffect, markedRows(), barsShown(), expanded});
+    };
     std::thread user([&] {
       for (const POINT spot : spots) {
         source.wantedX = spot.x;
@@ -381,6 +390,33 @@ TEST_F(PanelFileDragTest, EscDuringTheDragPlacesNothingAndTakesTheFeedbackAway) 
   EXPECT_EQ(storedText(), storedBefore);
   EXPECT_EQ(barsShown(), Names{});
   EXPECT_EQ(markedRows(), Names{L"a.txt"});
+}
+
+// A collapsed folder the files rest on opens, as it does for an entry dragged over it, and the
+// drop goes in at its end; the opening is kept in the storage file.
+TEST_F(PanelFileDragTest, ACollapsedFolderTheFilesRestOnOpensAndTakesThem) {
+  selectRow("  Sub #3");
+  SetFocus(tree);
+  pressKey(tree, VK_LEFT);
+  ASSERT_FALSE(findShown(items(), L"Sub")->expanded);
+  ASSERT_EQ(stored()["folderList"][0]["folderList"][0]["isExpanded"], false);
+  selectRow("a.txt #0");
+  const std::wstring x = settings().createDocument(L"x.txt");
+
+  std::vector<Seen> seen;
+  DWORD effect = DROPEFFECT_NONE;
+  // A rest well past the panel's delay before a folder opens under the pointer (0.8 s).
+  const HRESULT result = dragFiles({x}, {screenSpot("  Sub #3", Spot::middle)}, Ending::release,
+                                   seen, effect, 1500);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].markedRows, Names{L"Sub"});
+  EXPECT_EQ(seen[0].expanded, (Names{L"Group", L"Sub"}));
+
+  EXPECT_EQ(result, DRAGDROP_S_DROP);
+  expectShownAndStored({"a.txt #0", "Group #1", "  b.txt #2", "  Sub #3", "    c.txt #4",
+                        "    x.txt #5", "  d.txt #6", "Empty #7", "e.txt #8"});
+  EXPECT_TRUE(findShown(items(), L"Sub")->expanded);
+  EXPECT_EQ(stored()["folderList"][0]["folderList"][0]["isExpanded"], true);
 }
 
 }  // namespace

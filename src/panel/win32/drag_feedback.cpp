@@ -207,13 +207,24 @@ INT_PTR onCancelMode(HWND tree) {
 
 // Scrolling moves the drawn line with the items; it is taken away first and drawn again by the
 // feedback that follows.
+// The rows and the line again for the pointer where it is now, after the rows moved under it.
+void followPointerAgain(HWND tree) {
+  if (dragState.isDragging) {
+    onDragMouseMove(tree);
+    return;
+  }
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  showFilesOverTree(tree, cursor);
+}
+
 void scrollWhileDragging(HWND tree, WPARAM direction) {
   ImageList_DragShowNolock(FALSE);
   if (dragState.line.visible) eraseInsertionLine(tree, true);
   SendMessageW(tree, WM_VSCROLL, direction, 0);
   UpdateWindow(tree);
   ImageList_DragShowNolock(TRUE);
-  onDragMouseMove(tree);
+  followPointerAgain(tree);
 }
 
 }  // namespace
@@ -240,17 +251,25 @@ void showFilesOverTree(HWND tree, POINT screenPoint) {
   if (dragState.isDragging) return;  // an entry's own drag draws its feedback itself
   if (!dragState.filesOver) {
     dragState.filesOver = true;
+    dragState.hoverFolder = nullptr;
     // The selected and the hot row lose their look while the files are over the tree.
     InvalidateRect(tree, nullptr, FALSE);
+    // The same timer as an entry's drag: the tree scrolls at its edges and a folder the pointer
+    // rests on opens, between the drag source's reports too.
+    if (treePanel.window != nullptr) SetTimer(treePanel.window, dragTimerId, dragTimerPeriod, nullptr);
   }
   POINT pt = screenPoint;
   ScreenToClient(tree, &pt);
-  followPointer(tree, pt, nullptr, false);
+  const PointedItem pointed = followPointer(tree, pt, nullptr, false);
+  restHover(pointed.onMiddle && isCollapsedFolderWithChildren(tree, pointed.item) ? pointed.item
+                                                                                  : nullptr);
 }
 
 void clearFilesOverTree(HWND tree) {
   if (!dragState.filesOver) return;
   dragState.filesOver = false;
+  dragState.hoverFolder = nullptr;
+  if (treePanel.window != nullptr) KillTimer(treePanel.window, dragTimerId);
   if (dragState.line.visible) eraseInsertionLine(tree, true);
   dragState.dropTarget = nullptr;
   setDropHighlight(tree, nullptr);
@@ -312,7 +331,7 @@ void cancelDrag(HWND panel) {
 
 void onDragTimer(HWND panel) {
   HWND tree = treePanel.tree;
-  if (!dragState.isDragging || tree == nullptr) {
+  if ((!dragState.isDragging && !dragState.filesOver) || tree == nullptr) {
     KillTimer(panel, dragTimerId);
     return;
   }
