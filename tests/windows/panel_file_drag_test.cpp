@@ -7,19 +7,13 @@
 
 #include <windows.h>
 
-#include <ole2.h>
-#include <shlobj.h>
-
-#include <atomic>
-#include <functional>
-#include <map>
 #include <cstring>
-#include <optional>
+#include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "drag.h"
+#include "file_drag_source.h"
 #include "panel/drop_rules.h"
 #include "panel_folders_support.h"
 
@@ -34,69 +28,6 @@ using Lines = std::vector<std::string>;
 const Lines initialTree = {"a.txt #0", "Group #1", "  b.txt #2", "  Sub #3", "    c.txt #4",
                            "  d.txt #5", "Empty #6", "e.txt #7"};
 
-HGLOBAL fileList(const std::vector<std::wstring>& paths) {
-  std::size_t characters = 1;
-  for (const std::wstring& path : paths) characters += path.size() + 1;
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + characters * sizeof(wchar_t));
-  auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
-  header->pFiles = sizeof(DROPFILES);
-  header->fWide = TRUE;
-  auto* text = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(header) + sizeof(DROPFILES));
-  for (const std::wstring& path : paths) {
-    std::memcpy(text, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-    text += path.size() + 1;
-  }
-  *text = L'\0';
-  GlobalUnlock(memory);
-  return memory;
-}
-
-// What the file manager hands a drop target: the files as CF_HDROP in global memory, a fresh
-// copy for every GetData, since the target releases what it gets.
-class FileListData final : public IDataObject {
- public:
-  explicit FileListData(std::vector<std::wstring> paths) : paths_(std::move(paths)) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDataObject)) {
-      *object = static_cast<IDataObject*>(this);
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-
-  HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
-    if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
-    medium->tymed = TYMED_HGLOBAL;
-    medium->hGlobal = fileList(paths_);
-    medium->pUnkForRelease = nullptr;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
-    return format != nullptr && format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) != 0
-               ? S_OK
-               : DV_E_FORMATETC;
-  }
-  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
-    out->ptd = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
-    return OLE_E_ADVISENOTSUPPORTED;
-  }
-  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
-
- private:
-  std::vector<std::wstring> paths_;
-};
-
 // What the tree shows while the pointer rests at one spot.
 struct Seen {
   DWORD effect = DROPEFFECT_NONE;
@@ -105,79 +36,7 @@ struct Seen {
   std::vector<std::wstring> expanded;   // the folders shown open
 };
 
-// The drag source: the drag goes on while the left button is down, drops when it goes up and
-// ends at Esc. Each time the system reports the effect at the pointer, and the pointer has rested
-// at the spot a step asked for long enough that the target has seen it there, look is called.
-class ScriptedSource final : public IDropSource {
- public:
-  std::atomic<LONG> wantedX{0}, wantedY{0};
-  std::atomic<DWORD> movedAt{0};
-  std::atomic<DWORD> rest{200};
-  std::atomic<bool> waiting{false};
-  HANDLE seen = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  std::function<void(DWORD effect)> look;
-
-  ~ScriptedSource() { CloseHandle(seen); }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDropSource)) {
-      *object = static_cast<IDropSource*>(this);
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-
-  HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
-    if (escape) return DRAGDROP_S_CANCEL;
-    if ((keys & MK_LBUTTON) == 0) return DRAGDROP_S_DROP;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override {
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    // The system checks the drag every few tens of milliseconds as well as at each move: after
-    // a rest of 200 ms the target has seen the pointer at the spot.
-    if (waiting && cursor.x == wantedX && cursor.y == wantedY && GetTickCount() - movedAt >= rest) {
-      waiting = false;
-      look(effect);
-      SetEvent(seen);
-    }
-    return DRAGDROP_S_USEDEFAULTCURSORS;
-  }
-};
-
-void sendInput(INPUT input) { SendInput(1, &input, sizeof(input)); }
-
-void pointerTo(POINT screen) {
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = static_cast<LONG>((static_cast<long long>(screen.x) * 65536 + width - 1) / width);
-  input.mi.dy = static_cast<LONG>((static_cast<long long>(screen.y) * 65536 + height - 1) / height);
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  sendInput(input);
-}
-
-void button(DWORD flag) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flag;
-  sendInput(input);
-}
-
-void key(WORD code, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = code;
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  sendInput(input);
-}
-
-enum class Ending { release, escape };
+using filedrag::Ending;
 
 class PanelFileDragTest : public PanelFoldersTest {
  protected:
@@ -268,49 +127,27 @@ class PanelFileDragTest : public PanelFoldersTest {
   }
 
   // The button pressed over the editor's document, the files dragged through the spots in turn
-  // (what the tree shows at each is recorded), then the drag ended. Answers what DoDragDrop
-  // answered and the effect it reported.
-  HRESULT dragFiles(const std::vector<std::wstring>& files, const std::vector<POINT>& spots,
-                    Ending ending, std::vector<Seen>& seen, DWORD& effect, DWORD rest = 200) {
+  // (what the tree shows at each is recorded), then the drag ended.
+  filedrag::DragResult dragFiles(const std::vector<std::wstring>& files,
+                                 const std::vector<POINT>& spots, Ending ending,
+                                 std::vector<Seen>& seen, DWORD rest = 200) {
     RECT document{};
     GetWindowRect(host().view(mainView), &document);
-    pointerTo({(document.left + document.right) / 2, (document.top + document.bottom) / 2});
-    button(MOUSEEVENTF_LEFTDOWN);
+    const POINT onDocument{(document.left + document.right) / 2, (document.top + document.bottom) / 2};
+    filedrag::pointerTo(onDocument);
+    filedrag::leftButton(true);
     host().pumpMessages();
-
-    FileListData data(files);
-    ScriptedSource source;
-    source.rest = rest;
-    source.look = [&](DWORD shownEffect) {
+    const filedrag::DragResult outcome = filedrag::dragFiles(files, spots, rest, ending, [&](DWORD effect) {
       std::vector<std::wstring> expanded;
       for (const ShownItem& item : items()) {
         if (item.expanded) expanded.push_back(item.text);
       }
-      seen.push_back({shownEffect, markedRows(), barsShown(), expanded});
-    };
-    std::thread user([&] {
-      for (const POINT spot : spots) {
-        source.wantedX = spot.x;
-        source.wantedY = spot.y;
-        source.movedAt = GetTickCount();
-        source.waiting = true;
-        pointerTo(spot);
-        if (WaitForSingleObject(source.seen, 5000) != WAIT_OBJECT_0) break;
-      }
-      if (ending == Ending::escape) {
-        key(VK_ESCAPE, false);
-        key(VK_ESCAPE, true);
-        Sleep(100);
-      }
-      button(MOUSEEVENTF_LEFTUP);
+      seen.push_back({effect, markedRows(), barsShown(), expanded});
     });
-    effect = DROPEFFECT_NONE;
-    const HRESULT result = DoDragDrop(&data, &source, DROPEFFECT_COPY | DROPEFFECT_LINK, &effect);
-    user.join();
     // The pointer leaves the tree, where it would keep the row under it hot.
-    pointerTo({(document.left + document.right) / 2, (document.top + document.bottom) / 2});
+    filedrag::pointerTo(onDocument);
     host().pumpMessages();
-    return result;
+    return outcome;
   }
 
   void expectShownAndStored(const Lines& expected) {
@@ -335,10 +172,9 @@ TEST_F(PanelFileDragTest, TheTreeShowsWhereTheFilesGoAndTheDropPutsThemThereAsOn
   const std::wstring x = settings().createDocument(L"x.txt");
   const std::wstring y = settings().createDocument(L"y.txt");
   std::vector<Seen> seen;
-  DWORD effect = DROPEFFECT_NONE;
-  const HRESULT result = dragFiles(
+  const filedrag::DragResult drag = dragFiles(
       {x, y}, {screenSpot("Group #1", Spot::middle), belowTheItems(), screenSpot("  b.txt #2", Spot::bottom)},
-      Ending::release, seen, effect);
+      Ending::release, seen);
   ASSERT_EQ(seen.size(), 3u);
   // Onto a folder: the folder looks like the target, no line.
   EXPECT_EQ(seen[0].effect, static_cast<DWORD>(DROPEFFECT_COPY));
@@ -354,8 +190,8 @@ TEST_F(PanelFileDragTest, TheTreeShowsWhereTheFilesGoAndTheDropPutsThemThereAsOn
   EXPECT_EQ(seen[2].markedRows, Names{L"b.txt"});
   EXPECT_EQ(seen[2].barsShown, (Names{L"below b.txt", L"above Sub"}));
 
-  EXPECT_EQ(result, DRAGDROP_S_DROP);
-  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(drag.result, DRAGDROP_S_DROP);
+  EXPECT_EQ(drag.effect, static_cast<DWORD>(DROPEFFECT_COPY));
   EXPECT_EQ(openRequests(), (Names{x, y}));
   const Lines dropped = {"a.txt #0", "Group #1", "  b.txt #2", "  x.txt #3", "  y.txt #4",
                          "  Sub #5", "    c.txt #6", "  d.txt #7", "Empty #8", "e.txt #9"};
@@ -377,14 +213,13 @@ TEST_F(PanelFileDragTest, EscDuringTheDragPlacesNothingAndTakesTheFeedbackAway) 
   const std::wstring x = settings().createDocument(L"x.txt");
   const std::string storedBefore = storedText();
   std::vector<Seen> seen;
-  DWORD effect = DROPEFFECT_NONE;
-  const HRESULT result =
-      dragFiles({x}, {screenSpot("a.txt #0", Spot::top)}, Ending::escape, seen, effect);
+  const filedrag::DragResult drag =
+      dragFiles({x}, {screenSpot("a.txt #0", Spot::top)}, Ending::escape, seen);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].effect, static_cast<DWORD>(DROPEFFECT_COPY));
   EXPECT_EQ(seen[0].barsShown, Names{L"above a.txt"});
 
-  EXPECT_EQ(result, DRAGDROP_S_CANCEL);
+  EXPECT_EQ(drag.result, DRAGDROP_S_CANCEL);
   EXPECT_TRUE(openRequests().empty());
   expectShownAndStored(initialTree);
   EXPECT_EQ(storedText(), storedBefore);
@@ -404,15 +239,14 @@ TEST_F(PanelFileDragTest, ACollapsedFolderTheFilesRestOnOpensAndTakesThem) {
   const std::wstring x = settings().createDocument(L"x.txt");
 
   std::vector<Seen> seen;
-  DWORD effect = DROPEFFECT_NONE;
   // A rest well past the panel's delay before a folder opens under the pointer (0.8 s).
-  const HRESULT result = dragFiles({x}, {screenSpot("  Sub #3", Spot::middle)}, Ending::release,
-                                   seen, effect, 1500);
+  const filedrag::DragResult drag =
+      dragFiles({x}, {screenSpot("  Sub #3", Spot::middle)}, Ending::release, seen, 1500);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].markedRows, Names{L"Sub"});
   EXPECT_EQ(seen[0].expanded, (Names{L"Group", L"Sub"}));
 
-  EXPECT_EQ(result, DRAGDROP_S_DROP);
+  EXPECT_EQ(drag.result, DRAGDROP_S_DROP);
   expectShownAndStored({"a.txt #0", "Group #1", "  b.txt #2", "  Sub #3", "    c.txt #4",
                         "    x.txt #5", "  d.txt #6", "Empty #7", "e.txt #8"});
   EXPECT_TRUE(findShown(items(), L"Sub")->expanded);
