@@ -8,7 +8,8 @@
 #
 #   scripts/windows-tests.sh [ctest arguments...]
 #
-# QUORVEL_JOBS sets the number of shards (default: the number of processors). The build must
+# QUORVEL_JOBS sets the number of shards (default: the number of processors); QUORVEL_WINEDEBUG
+# Wine's debug channels (default: none), e.g. "+ole" to see a drag and drop's calls. The build must
 # exist (build/windows). Leaves the case log in build/wine/cases.log; the prefixes are removed
 # at the end unless QUORVEL_KEEP_SHARDS=1.
 set -euo pipefail
@@ -21,7 +22,7 @@ work="$root/build/wine"
 wine="${QUORVEL_WINE:-/usr/lib/wine/wine64}"
 wineserver="${QUORVEL_WINESERVER:-$(dirname "$wine")/wineserver64}"
 holder="$build/tests/shards/quorvel_hold_desktop.exe"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+export WINEDEBUG="${QUORVEL_WINEDEBUG:--all}" WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 
 for server in "$work"/shard*/; do
   [ -d "$server" ] && WINEPREFIX="${server%/}" "$wineserver" -k >/dev/null 2>&1 || true

@@ -1,8 +1,9 @@
 // Two files dropped from the file manager onto a folder of the tree in the real editor: both open
 // in the editor, their entries end in that folder, the storage file says so and the keyboard is
 // in the editor's view afterwards. Wine's file manager offers no drag that a test could drive, so
-// the drop arrives as the shell delivers it: WM_DROPFILES posted to the tree view, with the
-// DROPFILES block in the editor's memory.
+// the drop arrives both ways the shell delivers one: WM_DROPFILES posted to the tree view, with
+// the DROPFILES block in the editor's memory; and the system's drag and drop, started in this
+// program's window as the file manager starts it, with the pointer moved by real input.
 #include "scenario.h"
 
 #include <windows.h>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "file_drag_source.h"
 #include "real_input.h"
 #include "stored_files.h"
 
@@ -52,29 +54,57 @@ std::vector<char> dropBlock(POINT point, const std::vector<std::wstring>& paths)
   return bytes;
 }
 
-class FileDrop : public EditorScenario {};
+class FileDrop : public EditorScenario {
+ protected:
+  // alpha.txt, Box[beta.txt], gamma.txt in the panel, and delta.txt and epsilon.txt on disk,
+  // not open. Leaves the tree view and its Box item.
+  void startWithBoxTree() {
+    const auto paths = prepareLastSession({L"alpha.txt", L"beta.txt", L"gamma.txt"}, {0, 2, 3});
+    ASSERT_EQ(paths.size(), 3u);
+    const nlohmann::json boxTree = standin::storedRoot(
+        nlohmann::json::array({standin::storedFile(paths[0], 0), standin::storedFile(paths[2], 3)}),
+        nlohmann::json::array({standin::storedFolder(
+            "Box", 1, nlohmann::json::array({standin::storedFile(paths[1], 2)}),
+            nlohmann::json::array(), true)}));
+    ASSERT_TRUE(writeFileText(copy_.storageFile(), boxTree.dump(4)));
+    delta = copy_.writeDocument(L"delta.txt", "delta\r\n");
+    epsilon = copy_.writeDocument(L"epsilon.txt", "epsilon\r\n");
+    ASSERT_FALSE(delta.empty() || epsilon.empty());
+    ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
+    ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 3; }, Milliseconds(10000)));
+    ASSERT_NO_FATAL_FAILURE(showPanel());
+    tree = findPanelTree(editor());
+    ASSERT_NE(tree, nullptr);
+    const auto first = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    box = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, first));
+    ASSERT_NE(box, nullptr);
+  }
+
+  // Both files opened, in the order given, and their entries at Box's end.
+  void expectBothInBox() {
+    ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 5; }, Milliseconds(10000)))
+        << "both files opened";
+    const std::vector<Tab> tabs = editor().tabs(0);
+    EXPECT_EQ(tabs[3].path, delta);
+    EXPECT_EQ(tabs[4].path, epsilon);
+    EXPECT_EQ(editor().activePath(), epsilon);
+    expectTree({entry(L"alpha.txt", 0), entry(L"Box", 1), nested(L"beta.txt", 2, 1),
+                nested(L"delta.txt", 3, 1), nested(L"epsilon.txt", 4, 1, true), entry(L"gamma.txt", 5)},
+               "after the drop");
+    expectStorage({stored("alpha.txt", 0), StoredEntry{"Box", 1, 0, true}, stored("beta.txt", 2),
+                   stored("delta.txt", 3), stored("epsilon.txt", 4), stored("gamma.txt", 5)},
+                  "after the drop");
+  }
+
+  std::wstring delta;
+  std::wstring epsilon;
+  HWND tree = nullptr;
+  HTREEITEM box = nullptr;
+};
 
 TEST_F(FileDrop, TwoFilesDroppedOntoAFolderOpenAndEndInIt) {
-  const auto paths = prepareLastSession({L"alpha.txt", L"beta.txt", L"gamma.txt"}, {0, 2, 3});
-  ASSERT_EQ(paths.size(), 3u);
-  const nlohmann::json boxTree = standin::storedRoot(
-      nlohmann::json::array({standin::storedFile(paths[0], 0), standin::storedFile(paths[2], 3)}),
-      nlohmann::json::array({standin::storedFolder(
-          "Box", 1, nlohmann::json::array({standin::storedFile(paths[1], 2)}),
-          nlohmann::json::array(), true)}));
-  ASSERT_TRUE(writeFileText(copy_.storageFile(), boxTree.dump(4)));
-  const std::wstring delta = copy_.writeDocument(L"delta.txt", "delta\r\n");
-  const std::wstring epsilon = copy_.writeDocument(L"epsilon.txt", "epsilon\r\n");
-  ASSERT_FALSE(delta.empty() || epsilon.empty());
-  ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
-  ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 3; }, Milliseconds(10000)));
-  ASSERT_NO_FATAL_FAILURE(showPanel());
-
-  HWND tree = findPanelTree(editor());
-  ASSERT_NE(tree, nullptr);
-  const auto first = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
-  const auto box = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, first);
-  const std::optional<POINT> onBox = itemMiddle(editor(), tree, reinterpret_cast<HTREEITEM>(box));
+  ASSERT_NO_FATAL_FAILURE(startWithBoxTree());
+  const std::optional<POINT> onBox = itemMiddle(editor(), tree, box);
   ASSERT_TRUE(onBox);
 
   // The file manager has the foreground while the user drags from it.
@@ -84,23 +114,85 @@ TEST_F(FileDrop, TwoFilesDroppedOntoAFolderOpenAndEndInIt) {
   ASSERT_TRUE(drop.write(block.data(), block.size()));
   ASSERT_TRUE(PostMessageW(tree, WM_DROPFILES, static_cast<WPARAM>(drop.address()), 0));
 
-  ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 5; }, Milliseconds(10000)))
-      << "both files opened";
-  const std::vector<Tab> tabs = editor().tabs(0);
-  EXPECT_EQ(tabs[3].path, delta);
-  EXPECT_EQ(tabs[4].path, epsilon);
-  EXPECT_EQ(editor().activePath(), epsilon);
-  expectTree({entry(L"alpha.txt", 0), entry(L"Box", 1), nested(L"beta.txt", 2, 1),
-              nested(L"delta.txt", 3, 1), nested(L"epsilon.txt", 4, 1, true), entry(L"gamma.txt", 5)},
-             "after the drop");
-  expectStorage({stored("alpha.txt", 0), StoredEntry{"Box", 1, 0, true}, stored("beta.txt", 2),
-                 stored("delta.txt", 3), stored("epsilon.txt", 4), stored("gamma.txt", 5)},
-                "after the drop");
+  ASSERT_NO_FATAL_FAILURE(expectBothInBox());
   // A drop is the mouse's: the keyboard goes to the document the editor opened.
   EXPECT_TRUE(waitFor([&] { return editorFocus(editor()) == editor().currentScintilla(); },
                       Milliseconds(5000)));
   EXPECT_TRUE(editor().dialogTitles().empty());
   pauseForScreenshot();
+  closeEditor();
+}
+
+// The file manager's window: a plain top-level window of this program, out of the editor's
+// way, where the drag begins.
+class SourceWindow {
+ public:
+  explicit SourceWindow(RECT at) {
+    window_ = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"Files", WS_POPUP | WS_VISIBLE | WS_BORDER,
+                              at.left, at.top, at.right - at.left, at.bottom - at.top, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  ~SourceWindow() {
+    if (window_ != nullptr) DestroyWindow(window_);
+  }
+  HWND window() const { return window_; }
+
+ private:
+  HWND window_ = nullptr;
+};
+
+// The pointer rests on Box's middle: the tree shows Box as the drop's target and the source
+// may copy the files there; the release opens them into Box as WM_DROPFILES does.
+TEST_F(FileDrop, TwoFilesDraggedFromAnotherProgramShowTheirTargetAndEndInTheFolder) {
+  ASSERT_NO_FATAL_FAILURE(startWithBoxTree());
+  std::optional<POINT> onBox = itemMiddle(editor(), tree, box);
+  ASSERT_TRUE(onBox);
+  ClientToScreen(tree, &*onBox);
+  ASSERT_EQ(OleInitialize(nullptr), S_OK);
+  struct OleDone {
+    ~OleDone() { OleUninitialize(); }
+  } oleDone;
+
+  // Beside the editor's window where the screen leaves room, over its status bar's end else.
+  RECT frame{};
+  GetWindowRect(editor().window(), &frame);
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  const RECT at = frame.right + 80 <= width ? RECT{frame.right, height / 2, width, height / 2 + 60}
+                                            : RECT{width - 80, height - 80, width - 20, height - 20};
+  SourceWindow source(at);
+  ASSERT_NE(source.window(), nullptr);
+  SetForegroundWindow(source.window());
+  // The press reaches the window as a user's does: its thread then knows the button is down,
+  // which the system's drag reads from it.
+  const auto pump = [] {
+    MSG message{};
+    for (int round = 0; round < 10; ++round) {
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+      Sleep(20);
+    }
+  };
+  pump();
+  filedrag::pointerTo({(at.left + at.right) / 2, (at.top + at.bottom) / 2});
+  filedrag::leftButton(true);
+  pump();
+  ASSERT_NE(GetKeyState(VK_LBUTTON) & 0x8000, 0) << "the press reached the file manager's window";
+
+  DWORD effectOnBox = DROPEFFECT_NONE;
+  LRESULT highlighted = 0;
+  const filedrag::DragResult drag =
+      filedrag::dragFiles({delta, epsilon}, {*onBox}, 300, filedrag::Ending::release, [&](DWORD effect) {
+        effectOnBox = effect;
+        highlighted = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_DROPHILITE, 0);
+      });
+  pauseForScreenshot();
+  EXPECT_EQ(effectOnBox, static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(highlighted, reinterpret_cast<LRESULT>(box)) << "Box shown as the drop's target";
+  EXPECT_EQ(drag.result, DRAGDROP_S_DROP);
+  EXPECT_EQ(drag.effect, static_cast<DWORD>(DROPEFFECT_COPY));
+  ASSERT_NO_FATAL_FAILURE(expectBothInBox());
+  EXPECT_EQ(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_DROPHILITE, 0), 0) << "no target left shown";
+  EXPECT_TRUE(editor().dialogTitles().empty());
   closeEditor();
 }
 
