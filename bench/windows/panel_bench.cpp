@@ -385,10 +385,12 @@ class TreeMessageCount {
   TreeMessageCount(const TreeMessageCount&) = delete;
   TreeMessageCount& operator=(const TreeMessageCount&) = delete;
   int treeViewMessages = 0;
+  int paints = 0;  // the tree's WM_PAINTs
 
  private:
   static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message >= TV_FIRST && message < TV_FIRST + 0x100) ++counting->treeViewMessages;
+    if (message == WM_PAINT) ++counting->paints;
     return CallWindowProcW(counting->behind_, window, message, wParam, lParam);
   }
   static TreeMessageCount* counting;
@@ -420,7 +422,8 @@ void measureFind(Host& host, int documents, Figures& figures) {
     }
     most = std::max(most, count.treeViewMessages);
     if (std::getenv("QUORVEL_BENCH_EACH_KEY") != nullptr) {
-      std::printf("  key %2d: %7.2f ms, %d tree-view messages\n", keys, figures[what].back(), count.treeViewMessages);
+      std::printf("  key %2d: %7.2f ms, %d tree-view messages, %d paints\n", keys, figures[what].back(),
+                  count.treeViewMessages, count.paints);
     }
     ++keys;
   };
