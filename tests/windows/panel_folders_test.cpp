@@ -3,6 +3,10 @@
 // their handles.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "panel_folders_support.h"
 
 namespace quorvel {
@@ -103,6 +107,57 @@ TEST_F(PanelFoldersTest, TheNewFolderTakesThePluginLanguagesName) {
   EXPECT_NE(findShown(items(), L"Yeni Klas\u00f6r"), nullptr) << ::testing::PrintToString(shown());
   EXPECT_EQ(stored()["folderList"][2]["name"], "Yeni Klas\xC3\xB6r");
 }
+
+
+// An entry saved while the user was in it, or saved by Save All from elsewhere, keeps the stored
+// active flag, but only the entry of the document the editor shows takes the selection when its
+// item is built anew: a move of the folder the user had closed leaves that folder closed, on
+// screen as in the storage file, with the moved folder selected and the editor where it was.
+struct StaleActiveCase {
+  const char* name;
+  std::function<void(standin::Host&, standin::BufferId a, standin::BufferId b)> steps;
+};
+
+class ActiveEntryTest : public PanelFoldersTest, public ::testing::WithParamInterface<StaleActiveCase> {};
+
+TEST_P(ActiveEntryTest, AMovedFolderStaysClosedAndSelectedWhateverWasSavedInIt) {
+  const standin::BufferId a = host().findBuffer(paths["a.txt"]);
+  const standin::BufferId b = host().findBuffer(paths["b.txt"]);
+  GetParam().steps(host(), a, b);
+  host().pumpMessages();
+  ASSERT_EQ(host().currentBuffer(), a);
+
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(itemAt("Group #1")));
+  host().pumpMessages();
+  SetFocus(tree);
+  pressKey(tree, VK_LEFT);
+  ASSERT_FALSE(findShown(items(), L"Group")->expanded);
+  pressKey(tree, VK_UP, false, false, true);
+
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Group #0", "  b.txt #1", "  Sub #2", "    c.txt #3",
+                                               "  d.txt #4", "a.txt #5", "Empty #6", "e.txt #7"}));
+  EXPECT_FALSE(findShown(items(), L"Group")->expanded);
+  EXPECT_EQ(stored()["folderList"][0]["isExpanded"], false);
+  EXPECT_EQ(selectedOutlineLine(tree), "Group #0");
+  EXPECT_EQ(host().currentBuffer(), a);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stale, ActiveEntryTest,
+    ::testing::Values(
+        StaleActiveCase{"SavedThenLeft",
+                        [](standin::Host& host, standin::BufferId a, standin::BufferId b) {
+                          host.activate(b, standin::mainView);
+                          host.typeInto(b);
+                          host.save(b);
+                          host.activate(a, standin::mainView);
+                        }},
+        StaleActiveCase{"SavedByTheSaveOfAllFromElsewhere",
+                        [](standin::Host& host, standin::BufferId, standin::BufferId b) {
+                          host.typeInto(b);
+                          host.saveAll();
+                        }}),
+    [](const ::testing::TestParamInfo<StaleActiveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quorvel

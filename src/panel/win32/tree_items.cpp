@@ -12,6 +12,7 @@
 #include "host/win32/text.h"
 #include "panel/font_rules.h"
 #include "panel/item_walk.h"
+#include "panel/win32/own_tree_change.h"
 #include "panel/win32/panel_state.h"
 #include "resources/resource_ids.h"
 #include "sync/marks.h"
@@ -202,6 +203,21 @@ void setItemText(HWND tree, HTREEITEM item, const std::string& name) {
   SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&update));
 }
 
+namespace {
+
+// The flag stays on every entry opened or saved since the editor started. When the panel builds
+// items anew for an edit of its own (a move, an undo, a wrap), only the entry of the document the
+// editor shows takes the selection with its new item: an entry saved earlier must neither be
+// selected nor open the folders around it that the user had closed.
+bool takesSelection(const VFile& file) {
+  if (!file.isActive) return false;
+  if (!OwnTreeChange::underWay() || !vData.pluginReady || file.bufferId == 0) return true;
+  return file.view == currentView &&
+         file.bufferId == static_cast<std::uintptr_t>(sendToHost(npp::NPPM_GETCURRENTBUFFERID));
+}
+
+}  // namespace
+
 HTREEITEM insertFileItem(VFile& file, HWND tree, HTREEITEM parent, bool dark, HTREEITEM after) {
   if (!file.name.empty() && file.name.find('\\') != std::string::npos) {
     debugLog("Invalid file name: [{}]", file.name);
@@ -218,7 +234,7 @@ HTREEITEM insertFileItem(VFile& file, HWND tree, HTREEITEM parent, bool dark, HT
   item.stateMask = itemStateImageMask;
   HTREEITEM created = insertItem(tree, parent, after, item);
   file.treeItem = toTreeItem(created);
-  if (file.isActive && created != nullptr) {
+  if (created != nullptr && takesSelection(file)) {
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(created));
     SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(created));
   }
