@@ -34,7 +34,7 @@ constexpr std::string_view laterKeys[] = {
     "IDC_SETTINGS_SHORTCUT_COLUMN", "IDC_SETTINGS_APPLY", "IDC_RENAME_OLD_NAME_LABEL",
     "IDC_RENAME_NEW_NAME_LABEL", "ID_ABOUT_BUILD_TIME", "ID_ABOUT_MONTHS", "ID_ABOUT_AUTHOR",
     "IDC_ABOUT_MORE", "IDC_ABOUT_MORE_NOTE",
-    "MENU_ID_FOLDER_REOPEN_CLOSED", "REOPEN_MISSING_DOCUMENTS",
+    "MENU_ID_FOLDER_REOPEN_CLOSED", "REOPEN_MISSING_DOCUMENTS", "REOPEN_REFUSED_DOCUMENTS",
     // What a drop of files from the file manager tells when it opens nothing or not everything.
     "ID_FILE_DROP_FOLDER", "ID_FILE_DROP_UNOPENABLE", "ID_FILE_DROP_FAILED",
     // The editor's workspace files in and out.

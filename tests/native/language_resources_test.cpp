@@ -110,6 +110,8 @@ const std::vector<std::pair<std::string, std::string>> englishTexts = {
     // The message of the folder menu's reopening when files are gone.
     {"REOPEN_MISSING_DOCUMENTS",
      "These documents were not opened again: their files no longer exist.\n\n{0}"},
+    {"REOPEN_REFUSED_DOCUMENTS",
+     "The editor could not open these documents; they are still remembered for this folder:\n\n{0}"},
     // A drop of files on the tree that opens nothing or leaves a file out.
     {"ID_FILE_DROP_FOLDER", "Only files can be dropped into the tree, not folders. Nothing was opened:\n\n{0}"},
     {"ID_FILE_DROP_UNOPENABLE", "This file cannot be opened, so nothing was opened:\n\n{0}"},
@@ -192,11 +194,11 @@ std::vector<std::string> expectedKeys() {
 TEST(LanguageResources, BothDocumentsHoldTheSameKeysInOrder) {
   const Document english = listKeys(localizationFolder + "english.xml");
   const Document turkish = listKeys(localizationFolder + "turkish.xml");
-  ASSERT_EQ(expectedKeys().size(), 89u);
+  ASSERT_EQ(expectedKeys().size(), 90u);
   EXPECT_EQ(english.keys, expectedKeys());
   EXPECT_EQ(turkish.keys, expectedKeys());
   EXPECT_EQ(turkish.sections, english.sections);
-  ASSERT_EQ(english.sections.size(), 89u);
+  ASSERT_EQ(english.sections.size(), 90u);
   EXPECT_EQ(english.sections[39], "Menu");    // MENU_ID_PANEL_FONT_SIZE
   EXPECT_EQ(english.sections[41], "Menu");    // MENU_ID_EXPORT_WORKSPACE
   EXPECT_EQ(english.sections[42], "Menu");    // MENU_ID_PANEL_FIND
@@ -206,9 +208,10 @@ TEST(LanguageResources, BothDocumentsHoldTheSameKeysInOrder) {
   EXPECT_EQ(english.sections[55], "Labels");  // IDC_SETTINGS_REMEMBER_FOLDERS
   EXPECT_EQ(english.sections[69], "Labels");  // IDC_ABOUT_MORE_NOTE
   EXPECT_EQ(english.sections[70], "Labels");  // REOPEN_MISSING_DOCUMENTS
-  EXPECT_EQ(english.sections[73], "Labels");  // ID_FILE_DROP_FAILED
-  EXPECT_EQ(english.sections[85], "Labels");  // WORKSPACE_LEFT_OUT
-  EXPECT_EQ(english.sections[86], "Dialogs");
+  EXPECT_EQ(english.sections[71], "Labels");  // REOPEN_REFUSED_DOCUMENTS
+  EXPECT_EQ(english.sections[74], "Labels");  // ID_FILE_DROP_FAILED
+  EXPECT_EQ(english.sections[86], "Labels");  // WORKSPACE_LEFT_OUT
+  EXPECT_EQ(english.sections[87], "Dialogs");
   EXPECT_EQ(english.rootId, "en");
   EXPECT_EQ(english.rootName, "English");
   EXPECT_EQ(turkish.rootId, "tr");
@@ -288,7 +291,7 @@ TEST(LanguageResources, OnlyTheLaterKeysFallBackToEnglishAndEnglishHasThemAll) {
     EXPECT_FALSE(turkish.text(key).empty()) << key;
     EXPECT_NE(turkish.text(key), english.text(key)) << key;
   }
-  EXPECT_EQ(later, 45);
+  EXPECT_EQ(later, 46);
   // The keys of the first files keep their behaviour: a file without them shows no text.
   for (const char* key : {"MENU_ID_FOLDER_UNWRAP", "IDM_SETTINGS", "NEW_FOLDER", "MENU_ID_PANEL_UNDO_X"}) {
     EXPECT_FALSE(takesEnglishWhenMissing(key)) << key;

@@ -191,6 +191,35 @@ TEST_F(PanelReopenTest, FilesThatAreGoneAreNamedOnceInOneMessageAndForgotten) {
   EXPECT_EQ(reopenLine(folderMenu(L"Work")), reopenOff) << "the files that are gone are forgotten";
 }
 
+// The editor refuses the opens (another program holds the files): nothing changes in the tree,
+// the documents are named once in one message, and their places wait for a later try, which
+// gives the folder back whole.
+TEST_F(PanelReopenTest, DocumentsTheEditorWillNotOpenAreNamedOnceAndKeepTheirPlaces) {
+  closeAllIn(L"Work");
+  const Lines closed = shown();
+  const std::string placesBefore = settings().readFile(placesFile());
+  host().setOpenRequestsPerformed(false);
+  dialogs().answerMessageBox(IDOK);
+  folderMenu(L"Work", reopenCommand);
+  EXPECT_EQ(shown(), closed);
+  EXPECT_EQ(storedOutline(), closed);
+  ASSERT_EQ(dialogs().messageBoxes().size(), 1u);
+  const standin::MessageBoxRecord& box = dialogs().messageBoxes().front();
+  EXPECT_EQ(box.text, L"The editor could not open these documents; they are still remembered for this folder:\n\n" +
+                          paths["b"] + L"\n" + paths["c"] + L"\n" + paths["d"] + L"\n" + paths["x"] +
+                          L"\n" + paths["e"])
+      << "in tree order";
+  EXPECT_EQ(box.icon, static_cast<UINT>(MB_ICONWARNING));
+  EXPECT_EQ(settings().readFile(placesFile()), placesBefore);
+  EXPECT_EQ(reopenLine(folderMenu(L"Work")), reopenOn);
+
+  host().setOpenRequestsPerformed(true);
+  folderMenu(L"Work", reopenCommand);
+  EXPECT_EQ(shownWithStates(), initialTree);
+  EXPECT_EQ(storedOutline(), shown());
+  EXPECT_EQ(dialogs().messageBoxes().size(), 1u) << "the second try tells nothing";
+}
+
 TEST_F(PanelReopenTest, TheClosedDocumentsFollowTheirFolderRenamedAndMovedAndGoWithItWhenUnwrapped) {
   closeAllIn(L"Work");
   // Sub renamed through its menu's dialog, then dragged into Other.

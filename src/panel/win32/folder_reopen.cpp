@@ -66,6 +66,7 @@ void reopenClosedInItemFolder(HWND tree, HTREEITEM item) {
 
   std::vector<std::string> missing;
   std::vector<std::string> opening;  // most recently closed first
+  std::vector<std::string> refused;  // in tree order
   for (const RememberedPlace& place : places) {
     if (fileSystem().pathState(place.path) == PathState::missing) {
       missing.push_back(place.path);
@@ -84,7 +85,11 @@ void reopenClosedInItemFolder(HWND tree, HTREEITEM item) {
       // end of the root until all are open.
       const HeldPlaces held(opening);
       for (auto path = opening.rbegin(); path != opening.rend(); ++path) {
-        sendToHost(npp::NPPM_DOOPEN, 0, reinterpret_cast<LPARAM>(toWide(*path).c_str()));
+        // A file the editor will not open (another program holds it, it is no file) keeps its
+        // place for a later try, and the user is told which.
+        if (sendToHost(npp::NPPM_DOOPEN, 0, reinterpret_cast<LPARAM>(toWide(*path).c_str())) == 0) {
+          refused.push_back(*path);
+        }
       }
     }
     // Put back the most recently closed first: each then finds in front of it what was there
@@ -99,6 +104,10 @@ void reopenClosedInItemFolder(HWND tree, HTREEITEM item) {
     std::reverse(missing.begin(), missing.end());
     userPrompts().warning(pluginText("IDM_PLUGIN_TITLE"),
                           missingDocumentsText(pluginText("REOPEN_MISSING_DOCUMENTS"), missing));
+  }
+  if (!refused.empty()) {
+    userPrompts().warning(pluginText("IDM_PLUGIN_TITLE"),
+                          missingDocumentsText(pluginText("REOPEN_REFUSED_DOCUMENTS"), refused));
   }
 }
 
