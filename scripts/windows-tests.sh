@@ -70,7 +70,13 @@ start_shard() {
   # A Wine server that stays up between the cases, and a program that keeps the shard's desktop
   # open: otherwise each case starts both anew and waits a second for the desktop to go.
   WINEPREFIX="$prefix" "$wineserver" -p
-  DISPLAY="$display" WINEPREFIX="$prefix" "$wine" "$holder" </dev/null >/dev/null 2>&1 &
+  # Its desktop is up before any case or listing runs: one that started the desktop itself would
+  # leave the desktop holding its output, and CTest would wait for that to end.
+  local ready="$work/shard$i.ready"
+  DISPLAY="$display" WINEPREFIX="$prefix" "$wine" "$holder" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 &
+  for _ in $(seq 300); do [ -e "$ready" ] && return 0; sleep 0.1; done
+  echo "windows-tests: the desktop of shard $i did not start" >&2
+  return 1
 }
 setup_pids=()
 for ((i = 1; i <= shards; i++)); do
