@@ -36,24 +36,6 @@ std::optional<POINT> itemMiddle(const RunningEditor& editor, HWND tree, HTREEITE
   return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-// DROPFILES, then the paths, each ended by a null, and a null after the last.
-std::vector<char> dropBlock(POINT point, const std::vector<std::wstring>& paths) {
-  std::size_t characters = 1;
-  for (const std::wstring& path : paths) characters += path.size() + 1;
-  std::vector<char> bytes(sizeof(DROPFILES) + characters * sizeof(wchar_t), 0);
-  DROPFILES header{};
-  header.pFiles = sizeof(DROPFILES);
-  header.pt = point;
-  header.fWide = TRUE;
-  std::memcpy(bytes.data(), &header, sizeof header);
-  std::size_t at = sizeof(DROPFILES);
-  for (const std::wstring& path : paths) {
-    std::memcpy(bytes.data() + at, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-    at += (path.size() + 1) * sizeof(wchar_t);
-  }
-  return bytes;
-}
-
 class FileDrop : public EditorScenario {
  protected:
   // alpha.txt, Box[beta.txt], gamma.txt in the panel, and delta.txt and epsilon.txt on disk,
@@ -109,7 +91,7 @@ TEST_F(FileDrop, TwoFilesDroppedOntoAFolderOpenAndEndInIt) {
 
   // The file manager has the foreground while the user drags from it.
   SetForegroundWindow(GetDesktopWindow());
-  const std::vector<char> block = dropBlock(*onBox, {delta, epsilon});
+  const std::vector<char> block = filedrag::dropFilesBlock(*onBox, {delta, epsilon});
   RemoteBlock drop(editor().process(), block.size());
   ASSERT_TRUE(drop.write(block.data(), block.size()));
   ASSERT_TRUE(PostMessageW(tree, WM_DROPFILES, static_cast<WPARAM>(drop.address()), 0));

@@ -11,24 +11,6 @@
 namespace quorvel::filedrag {
 namespace {
 
-HGLOBAL fileList(const std::vector<std::wstring>& paths) {
-  std::size_t characters = 1;
-  for (const std::wstring& path : paths) characters += path.size() + 1;
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + characters * sizeof(wchar_t));
-  if (memory == nullptr) return nullptr;
-  auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
-  header->pFiles = sizeof(DROPFILES);
-  header->fWide = TRUE;
-  auto* text = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(header) + sizeof(DROPFILES));
-  for (const std::wstring& path : paths) {
-    std::memcpy(text, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-    text += path.size() + 1;
-  }
-  *text = L'\0';
-  GlobalUnlock(memory);
-  return memory;
-}
-
 // What the file manager hands a drop target: the files as CF_HDROP in global memory, a fresh
 // copy for every GetData, since the target releases what it gets. It lives on the caller's
 // stack for the drag's time, so its reference count is never what frees it.
@@ -50,7 +32,7 @@ class FileListData final : public IDataObject {
   HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
     if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
     medium->tymed = TYMED_HGLOBAL;
-    medium->hGlobal = fileList(paths_);
+    medium->hGlobal = dropFilesMemory(POINT{}, paths_);
     medium->pUnkForRelease = nullptr;
     return medium->hGlobal != nullptr ? S_OK : E_OUTOFMEMORY;
   }
@@ -131,6 +113,32 @@ void key(WORD code, bool up) {
 }
 
 }  // namespace
+
+std::vector<char> dropFilesBlock(POINT point, const std::vector<std::wstring>& paths) {
+  std::size_t characters = 1;
+  for (const std::wstring& path : paths) characters += path.size() + 1;
+  std::vector<char> bytes(sizeof(DROPFILES) + characters * sizeof(wchar_t), 0);
+  DROPFILES header{};
+  header.pFiles = sizeof(DROPFILES);
+  header.pt = point;
+  header.fWide = TRUE;
+  std::memcpy(bytes.data(), &header, sizeof header);
+  std::size_t at = sizeof(DROPFILES);
+  for (const std::wstring& path : paths) {
+    std::memcpy(bytes.data() + at, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+    at += (path.size() + 1) * sizeof(wchar_t);
+  }
+  return bytes;
+}
+
+HGLOBAL dropFilesMemory(POINT point, const std::vector<std::wstring>& paths) {
+  const std::vector<char> bytes = dropFilesBlock(point, paths);
+  HGLOBAL memory = GlobalAlloc(GHND, bytes.size());
+  if (memory == nullptr) return nullptr;
+  std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+  GlobalUnlock(memory);
+  return memory;
+}
 
 void pointerTo(POINT screen) {
   const int width = GetSystemMetrics(SM_CXSCREEN);

@@ -22,6 +22,13 @@ struct DragResult {
   DWORD effect = DROPEFFECT_NONE;   // the effect it reported
 };
 
+// The bytes the shell hands a drop target for a list of files: DROPFILES (with the drop point,
+// wide names), then the paths, each ended by a null, and a null after the last.
+std::vector<char> dropFilesBlock(POINT point, const std::vector<std::wstring>& paths);
+// The same in movable global memory, as CF_HDROP and WM_DROPFILES carry it; null when the
+// memory cannot be had. Whoever takes it frees it (DragFinish, ReleaseStgMedium).
+HGLOBAL dropFilesMemory(POINT point, const std::vector<std::wstring>& paths);
+
 // The pointer to a point of the screen, as one absolute move of real input.
 void pointerTo(POINT screen);
 // The left button down or up where the pointer is.

@@ -18,38 +18,15 @@ using standin::Spot;
 
 class PanelDragLookTest : public DragFixture {
  protected:
-  // The colour at the right end of each shown row, past its text, by the row's text.
+  // The drag image is drawn over the tree; it would cover the row under the pointer.
   std::map<std::wstring, COLORREF> rowColours() {
-    RECT client{};
-    GetClientRect(tree, &client);
-    // The drag image is drawn over the tree; it would cover the row under the pointer.
     ImageList_DragShowNolock(FALSE);
-    UpdateWindow(tree);
-    HDC dc = GetDC(tree);
-    std::map<std::wstring, COLORREF> colours;
-    for (const ShownItem& item : shownItems(tree)) {
-      RECT row{};
-      HTREEITEM handle = item.item;
-      std::memcpy(&row, &handle, sizeof(handle));
-      if (!SendMessageW(tree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row))) continue;
-      colours[item.text] = GetPixel(dc, client.right - 2, (row.top + row.bottom) / 2);
-    }
-    ReleaseDC(tree, dc);
+    std::map<std::wstring, COLORREF> colours = rowEndColours(tree);
     ImageList_DragShowNolock(TRUE);
     return colours;
   }
-
-  // Which rows show in the selected look, the others being plain.
   std::vector<std::wstring> markedRows(COLORREF marked, COLORREF plain) {
-    std::vector<std::wstring> rows;
-    for (const auto& [text, colour] : rowColours()) {
-      if (colour == marked) {
-        rows.push_back(text);
-      } else {
-        EXPECT_EQ(colour, plain) << toUtf8(text);
-      }
-    }
-    return rows;
+    return rowsIn(rowColours(), marked, plain);
   }
 
   HTREEITEM item(const wchar_t* text) { return findShown(shownItems(tree), text)->item; }

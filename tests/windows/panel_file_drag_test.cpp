@@ -25,8 +25,7 @@ using standin::mainView;
 using standin::Spot;
 using Lines = std::vector<std::string>;
 
-const Lines initialTree = {"a.txt #0", "Group #1", "  b.txt #2", "  Sub #3", "    c.txt #4",
-                           "  d.txt #5", "Empty #6", "e.txt #7"};
+const std::vector<std::string>& initialTree = foldersAtStart;
 
 // What the tree shows while the pointer rests at one spot.
 struct Seen {
@@ -47,7 +46,7 @@ class PanelFileDragTest : public PanelFoldersTest {
     host().pumpMessages();
     // The colours a row has when it looks selected and when it looks plain, before any drag.
     selectRow("    c.txt #4");
-    const auto colours = rowColours();
+    const auto colours = rowEndColours(tree);
     marked = colours.at(L"c.txt");
     plain = colours.at(L"a.txt");
     ASSERT_NE(marked, plain);
@@ -60,35 +59,8 @@ class PanelFileDragTest : public PanelFoldersTest {
     UpdateWindow(tree);
   }
 
-  std::map<std::wstring, COLORREF> rowColours() {
-    RECT client{};
-    GetClientRect(tree, &client);
-    UpdateWindow(tree);
-    HDC dc = GetDC(tree);
-    std::map<std::wstring, COLORREF> colours;
-    for (const ShownItem& item : items()) {
-      RECT row{};
-      HTREEITEM handle = item.item;
-      std::memcpy(&row, &handle, sizeof(handle));
-      if (!SendMessageW(tree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row))) continue;
-      colours[item.text] = GetPixel(dc, client.right - 2, (row.top + row.bottom) / 2);
-    }
-    ReleaseDC(tree, dc);
-    return colours;
-  }
-
   // The rows in the selected look; every other row must look plain.
-  std::vector<std::wstring> markedRows() {
-    std::vector<std::wstring> rows;
-    for (const auto& [text, colour] : rowColours()) {
-      if (colour == marked) {
-        rows.push_back(text);
-      } else {
-        EXPECT_EQ(colour, plain) << toUtf8(text);
-      }
-    }
-    return rows;
-  }
+  std::vector<std::wstring> markedRows() { return rowsIn(rowEndColours(tree), marked, plain); }
 
   // Every insertion bar found drawn at an edge of a shown item: the middle of the bar where a
   // line at that edge would be drawn, in the tree's text colour.

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "drag.h"
+#include "file_drag_source.h"
 #include "panel_folders_support.h"
 
 namespace quorvel {
@@ -21,37 +22,14 @@ using standin::mainView;
 using standin::Spot;
 using Lines = std::vector<std::string>;
 
-const Lines initialTree = {"a.txt #0", "Group #1", "  b.txt #2", "  Sub #3", "    c.txt #4",
-                           "  d.txt #5", "Empty #6", "e.txt #7"};
-
-// The memory the shell gives the drop target: DROPFILES, then the paths, each ended by a null,
-// and a null after the last. The target frees it with DragFinish.
-HDROP shellDrop(POINT point, const std::vector<std::wstring>& paths) {
-  std::size_t characters = 1;
-  for (const std::wstring& path : paths) characters += path.size() + 1;
-  const std::size_t size = sizeof(DROPFILES) + characters * sizeof(wchar_t);
-  HGLOBAL memory = GlobalAlloc(GHND, size);
-  auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
-  header->pFiles = sizeof(DROPFILES);
-  header->pt = point;
-  header->fNC = FALSE;
-  header->fWide = TRUE;
-  auto* text = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(header) + sizeof(DROPFILES));
-  for (const std::wstring& path : paths) {
-    std::memcpy(text, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-    text += path.size() + 1;
-  }
-  *text = L'\0';
-  GlobalUnlock(memory);
-  return static_cast<HDROP>(memory);
-}
+const std::vector<std::string>& initialTree = foldersAtStart;
 
 class PanelFileDropTest : public PanelFoldersTest {
  protected:
   // The files let go over a spot of the item, as the shell delivers them to the tree view.
   void dropOn(const std::string& line, Spot spot, const std::vector<std::wstring>& dropped) {
     const POINT point = standin::spotOf(tree, itemAt(line), spot);
-    SendMessageW(tree, WM_DROPFILES, reinterpret_cast<WPARAM>(shellDrop(point, dropped)), 0);
+    SendMessageW(tree, WM_DROPFILES, reinterpret_cast<WPARAM>(filedrag::dropFilesMemory(point, dropped)), 0);
     host().pumpMessages();
   }
   void expectShownAndStored(const Lines& expected) {

@@ -29,6 +29,10 @@ void pressKeyOn(standin::Host& host, HWND target, WORD key, bool control = false
 // as outline() of the items.
 std::vector<std::string> storedOutline(const json& stored);
 
+// The fixture's tree as outline() shows it.
+inline const std::vector<std::string> foldersAtStart = {"a.txt #0", "Group #1", "  b.txt #2", "  Sub #3",
+                                                        "    c.txt #4", "  d.txt #5", "Empty #6", "e.txt #7"};
+
 class PanelFoldersTest : public standin::StandinTest {
  protected:
   // a.txt 0; Group 1 [b.txt 2, Sub 3 (expanded) [c.txt 4], d.txt 5]; Empty 6 []; e.txt 7.

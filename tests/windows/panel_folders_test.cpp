@@ -14,9 +14,7 @@ namespace {
 
 using namespace paneltest;
 
-const std::vector<std::string> initialTree = {
-    "a.txt #0", "Group #1", "  b.txt #2", "  Sub #3", "    c.txt #4",
-    "  d.txt #5", "Empty #6", "e.txt #7"};
+const std::vector<std::string>& initialTree = foldersAtStart;
 
 TEST_F(PanelFoldersTest, TheFixtureShowsTheStoredTree) {
   EXPECT_EQ(shown(), initialTree);

@@ -2,6 +2,8 @@
 // items the panel's tree view shows, read back the way a user sees them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -9,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +113,39 @@ inline std::string selectedOutlineLine(HWND tree) {
     if (items[i].item == selected) return lines[i];
   }
   return "(none)";
+}
+
+// The colour at the right end of each shown row, past its text, by the row's text: what tells a
+// row drawn in the selected look from a plain one.
+inline std::map<std::wstring, COLORREF> rowEndColours(HWND tree) {
+  RECT client{};
+  GetClientRect(tree, &client);
+  UpdateWindow(tree);
+  HDC dc = GetDC(tree);
+  std::map<std::wstring, COLORREF> colours;
+  for (const ShownItem& item : shownItems(tree)) {
+    RECT row{};
+    HTREEITEM handle = item.item;
+    std::memcpy(&row, &handle, sizeof(handle));
+    if (!SendMessageW(tree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row))) continue;
+    colours[item.text] = GetPixel(dc, client.right - 2, (row.top + row.bottom) / 2);
+  }
+  ReleaseDC(tree, dc);
+  return colours;
+}
+
+// The rows in the marked colour; every other row must be in the plain one.
+inline std::vector<std::wstring> rowsIn(const std::map<std::wstring, COLORREF>& colours, COLORREF marked,
+                                        COLORREF plain) {
+  std::vector<std::wstring> rows;
+  for (const auto& [text, colour] : colours) {
+    if (colour == marked) {
+      rows.push_back(text);
+    } else {
+      EXPECT_EQ(colour, plain) << toUtf8(text);
+    }
+  }
+  return rows;
 }
 
 // The selection as a click on the item makes it (the tree view's own selection change).

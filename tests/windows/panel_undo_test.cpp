@@ -22,8 +22,7 @@ constexpr int sortCommand = 40109;
 constexpr int expandAllCommand = 40110;
 constexpr int collapseAllCommand = 40111;
 
-const Lines initialTree = {"a.txt #0", "Group #1", "  b.txt #2", "  Sub #3", "    c.txt #4",
-                           "  d.txt #5", "Empty #6", "e.txt #7"};
+const std::vector<std::string>& initialTree = foldersAtStart;
 
 class PanelUndoTest : public PanelFoldersTest {
  public:
