@@ -122,17 +122,6 @@ class PanelFileDragTest : public PanelFoldersTest {
     return outcome;
   }
 
-  void expectShownAndStored(const Lines& expected) {
-    EXPECT_EQ(shown(), expected);
-    EXPECT_EQ(storedOutline(stored()), expected);
-  }
-  std::vector<std::wstring> openRequests() {
-    std::vector<std::wstring> opened;
-    for (const auto& request : host().pathRequests()) {
-      if (request.message == npp::NPPM_DOOPEN) opened.push_back(request.path);
-    }
-    return opened;
-  }
 
   COLORREF marked = 0;
   COLORREF plain = 0;

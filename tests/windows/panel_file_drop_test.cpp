@@ -32,17 +32,6 @@ class PanelFileDropTest : public PanelFoldersTest {
     SendMessageW(tree, WM_DROPFILES, reinterpret_cast<WPARAM>(filedrag::dropFilesMemory(point, dropped)), 0);
     host().pumpMessages();
   }
-  void expectShownAndStored(const Lines& expected) {
-    EXPECT_EQ(shown(), expected);
-    EXPECT_EQ(storedOutline(stored()), expected);
-  }
-  std::vector<std::wstring> openRequests() {
-    std::vector<std::wstring> opened;
-    for (const auto& request : host().pathRequests()) {
-      if (request.message == npp::NPPM_DOOPEN) opened.push_back(request.path);
-    }
-    return opened;
-  }
   std::wstring currentPath() {
     wchar_t path[MAX_PATH] = {};
     SendMessageW(host().window(), npp::NPPM_GETFULLPATHFROMBUFFERID, host().currentBuffer(),

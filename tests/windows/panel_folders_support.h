@@ -43,6 +43,19 @@ class PanelFoldersTest : public standin::StandinTest {
   std::vector<std::string> shown() const { return outline(items()); }
   json stored() const { return readJson(storedText()); }
   HTREEITEM itemAt(const std::string& line) const;
+  // Expects the items and the storage file both to show this outline.
+  void expectShownAndStored(const std::vector<std::string>& expected) {
+    EXPECT_EQ(shown(), expected);
+    EXPECT_EQ(storedOutline(stored()), expected);
+  }
+  // The paths the panel asked the editor to open, in the order asked.
+  std::vector<std::wstring> openRequests() {
+    std::vector<std::wstring> opened;
+    for (const auto& request : host().pathRequests()) {
+      if (request.message == npp::NPPM_DOOPEN) opened.push_back(request.path);
+    }
+    return opened;
+  }
   // The handle of every item by its text.
   std::map<std::wstring, HTREEITEM> handles() const;
 
