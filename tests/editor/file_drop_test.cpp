@@ -24,8 +24,8 @@
 namespace quorvel::editor {
 namespace {
 
-// The middle of the item's text, in the tree view's client coordinates.
-std::optional<POINT> itemMiddle(const RunningEditor& editor, HWND tree, HTREEITEM item) {
+// The rectangle of the item's text, in the tree view's client coordinates.
+std::optional<RECT> itemText(const RunningEditor& editor, HWND tree, HTREEITEM item) {
   RemoteBlock block(editor.process(), sizeof(RECT));
   RECT rect{};
   std::memcpy(&rect, &item, sizeof(item));
@@ -33,7 +33,14 @@ std::optional<POINT> itemMiddle(const RunningEditor& editor, HWND tree, HTREEITE
       !SendMessageW(tree, TVM_GETITEMRECT, TRUE, block.address()) || !block.read(&rect, sizeof rect)) {
     return std::nullopt;
   }
-  return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  return rect;
+}
+
+// The middle of the item's text, in the tree view's client coordinates.
+std::optional<POINT> itemMiddle(const RunningEditor& editor, HWND tree, HTREEITEM item) {
+  const std::optional<RECT> rect = itemText(editor, tree, item);
+  if (!rect) return std::nullopt;
+  return POINT{(rect->left + rect->right) / 2, (rect->top + rect->bottom) / 2};
 }
 
 class FileDrop : public EditorScenario {
@@ -123,13 +130,33 @@ class SourceWindow {
   HWND window_ = nullptr;
 };
 
-// The pointer rests on Box's middle: the tree shows Box as the drop's target and the source
-// may copy the files there; the release opens them into Box as WM_DROPFILES does.
+// The pointer rests near alpha.txt's lower edge, where the insertion line shows below it, then
+// on Box's middle: the tree shows Box as the drop's target, the line is gone and the source may
+// copy the files there; the release opens them into Box as WM_DROPFILES does.
 TEST_F(FileDrop, TwoFilesDraggedFromAnotherProgramShowTheirTargetAndEndInTheFolder) {
   ASSERT_NO_FATAL_FAILURE(startWithBoxTree());
   std::optional<POINT> onBox = itemMiddle(editor(), tree, box);
   ASSERT_TRUE(onBox);
   ClientToScreen(tree, &*onBox);
+  const auto alpha = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  const std::optional<RECT> alphaText = itemText(editor(), tree, alpha);
+  ASSERT_TRUE(alphaText);
+  // Both ends of the bar a line below alpha.txt draws: 4 pixels past its text on each side, on
+  // the edge between the rows; in screen coordinates.
+  POINT barEnds[2] = {{alphaText->left - 3, alphaText->bottom}, {alphaText->right + 2, alphaText->bottom}};
+  for (POINT& end : barEnds) ClientToScreen(tree, &end);
+  POINT nearAlphasEdge{(alphaText->left + alphaText->right) / 2, alphaText->bottom - 2};
+  ClientToScreen(tree, &nearAlphasEdge);
+  const auto textColour = static_cast<COLORREF>(SendMessageW(tree, TVM_GETTEXTCOLOR, 0, 0));
+  const COLORREF ink = textColour == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : textColour;
+  const auto barDrawn = [&] {
+    HDC screen = GetDC(nullptr);
+    const bool drawn = GetPixel(screen, barEnds[0].x, barEnds[0].y) == ink &&
+                       GetPixel(screen, barEnds[1].x, barEnds[1].y) == ink;
+    ReleaseDC(nullptr, screen);
+    return drawn;
+  };
+  ASSERT_FALSE(barDrawn()) << "no line before the drag";
   ASSERT_EQ(OleInitialize(nullptr), S_OK);
   struct OleDone {
     ~OleDone() { OleUninitialize(); }
@@ -160,16 +187,23 @@ TEST_F(FileDrop, TwoFilesDraggedFromAnotherProgramShowTheirTargetAndEndInTheFold
   pump();
   ASSERT_NE(GetKeyState(VK_LBUTTON) & 0x8000, 0) << "the press reached the file manager's window";
 
-  DWORD effectOnBox = DROPEFFECT_NONE;
-  LRESULT highlighted = 0;
-  const filedrag::DragResult drag =
-      filedrag::dragFiles({delta, epsilon}, {*onBox}, 300, filedrag::Ending::release, [&](DWORD effect) {
-        effectOnBox = effect;
-        highlighted = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_DROPHILITE, 0);
+  struct Seen {
+    DWORD effect = DROPEFFECT_NONE;
+    LRESULT highlighted = 0;
+    bool line = false;
+  };
+  std::vector<Seen> seen;
+  const filedrag::DragResult drag = filedrag::dragFiles(
+      {delta, epsilon}, {nearAlphasEdge, *onBox}, 300, filedrag::Ending::release, [&](DWORD effect) {
+        seen.push_back({effect, SendMessageW(tree, TVM_GETNEXTITEM, TVGN_DROPHILITE, 0), barDrawn()});
       });
   pauseForScreenshot();
-  EXPECT_EQ(effectOnBox, static_cast<DWORD>(DROPEFFECT_COPY));
-  EXPECT_EQ(highlighted, reinterpret_cast<LRESULT>(box)) << "Box shown as the drop's target";
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].effect, static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_TRUE(seen[0].line) << "the line below alpha.txt";
+  EXPECT_EQ(seen[1].effect, static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(seen[1].highlighted, reinterpret_cast<LRESULT>(box)) << "Box shown as the drop's target";
+  EXPECT_FALSE(seen[1].line) << "the line is gone over Box's middle";
   EXPECT_EQ(drag.result, DRAGDROP_S_DROP);
   EXPECT_EQ(drag.effect, static_cast<DWORD>(DROPEFFECT_COPY));
   ASSERT_NO_FATAL_FAILURE(expectBothInBox());
