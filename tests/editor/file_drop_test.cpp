@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "file_drag_source.h"
@@ -132,8 +133,17 @@ class SourceWindow {
 
 // The pointer rests near alpha.txt's lower edge, where the insertion line shows below it, then
 // on Box's middle: the tree shows Box as the drop's target, the line is gone and the source may
-// copy the files there; the release opens them into Box as WM_DROPFILES does.
-TEST_F(FileDrop, TwoFilesDraggedFromAnotherProgramShowTheirTargetAndEndInTheFolder) {
+// copy the files there; the release opens them into Box as WM_DROPFILES does. In the editor's
+// light mode and in its dark one, where the line takes the panel's light text colour.
+class FileDragFromProgram : public FileDrop, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FileDragFromProgram, TwoFilesShowTheirTargetAndTheLineAndEndInTheFolder) {
+  if (GetParam()) {
+    ASSERT_TRUE(writeFileText(copy_.folder() + L"\\config.xml",
+                              R"(<?xml version="1.0" encoding="UTF-8" ?><NotepadPlus><GUIConfigs>)"
+                              R"(<GUIConfig name="DarkMode" enable="yes" colorTone="0" />)"
+                              R"(</GUIConfigs></NotepadPlus>)"));
+  }
   ASSERT_NO_FATAL_FAILURE(startWithBoxTree());
   std::optional<POINT> onBox = itemMiddle(editor(), tree, box);
   ASSERT_TRUE(onBox);
@@ -149,6 +159,8 @@ TEST_F(FileDrop, TwoFilesDraggedFromAnotherProgramShowTheirTargetAndEndInTheFold
   ClientToScreen(tree, &nearAlphasEdge);
   const auto textColour = static_cast<COLORREF>(SendMessageW(tree, TVM_GETTEXTCOLOR, 0, 0));
   const COLORREF ink = textColour == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : textColour;
+  const bool lightInk = GetRValue(ink) + GetGValue(ink) + GetBValue(ink) > 3 * 128;
+  ASSERT_EQ(lightInk, GetParam()) << std::hex << "the tree's text colour 0x" << ink;
   const auto barDrawn = [&] {
     HDC screen = GetDC(nullptr);
     const bool drawn = GetPixel(screen, barEnds[0].x, barEnds[0].y) == ink &&
@@ -211,6 +223,11 @@ TEST_F(FileDrop, TwoFilesDraggedFromAnotherProgramShowTheirTargetAndEndInTheFold
   EXPECT_TRUE(editor().dialogTitles().empty());
   closeEditor();
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, FileDragFromProgram, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Dark" : "Light");
+                         });
 
 }  // namespace
 }  // namespace quorvel::editor
