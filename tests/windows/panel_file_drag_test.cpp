@@ -43,14 +43,28 @@ class PanelFileDragTest : public PanelFoldersTest {
     PanelFoldersTest::SetUp();
     if (HasFatalFailure()) return;
     SetForegroundWindow(host().window());
-    host().pumpMessages();
+    // The pointer off the tree, wherever the case before left it: the row under it looks hot
+    // until the tree hears that the pointer left, which Wine tells only after a while.
+    filedrag::pointerTo(documentMiddle());
     // The colours a row has when it looks selected and when it looks plain, before any drag.
     selectRow("    c.txt #4");
-    const auto colours = rowEndColours(tree);
+    std::map<std::wstring, COLORREF> colours = rowEndColours(tree);
+    for (int waited = 0; waited < 3000 && colours.at(L"a.txt") != colours.at(L"e.txt"); waited += 50) {
+      Sleep(50);
+      host().pumpMessages();
+      colours = rowEndColours(tree);
+    }
+    ASSERT_EQ(colours.at(L"a.txt"), colours.at(L"e.txt")) << "no row hot";
     marked = colours.at(L"c.txt");
     plain = colours.at(L"a.txt");
     ASSERT_NE(marked, plain);
     selectRow("a.txt #0");
+  }
+
+  POINT documentMiddle() {
+    RECT document{};
+    GetWindowRect(host().view(mainView), &document);
+    return {(document.left + document.right) / 2, (document.top + document.bottom) / 2};
   }
 
   void selectRow(const std::string& line) {
@@ -103,9 +117,7 @@ class PanelFileDragTest : public PanelFoldersTest {
   filedrag::DragResult dragFiles(const std::vector<std::wstring>& files,
                                  const std::vector<POINT>& spots, Ending ending,
                                  std::vector<Seen>& seen, DWORD rest = 200) {
-    RECT document{};
-    GetWindowRect(host().view(mainView), &document);
-    const POINT onDocument{(document.left + document.right) / 2, (document.top + document.bottom) / 2};
+    const POINT onDocument = documentMiddle();
     filedrag::pointerTo(onDocument);
     filedrag::leftButton(true);
     host().pumpMessages();
