@@ -3,8 +3,8 @@
 # release checks) in parallel shards under Wine. Each shard has a virtual display of its own
 # (Xvfb) and a Wine prefix of its own (so a Wine server of its own), and runs one case at a time,
 # so no two running cases share a pointer, a keyboard focus, a foreground window or a file of
-# the prefix. CTest hands out the shards as resources (see tests/CMakeLists.txt); every case
-# still is a CTest test of its own, with its name, its result and, on failure, its output.
+# the prefix. Each case takes a free shard itself (scripts/wine-run.sh, a lock per shard); every
+# case still is a CTest test of its own, with its name, its result and, on failure, its output.
 #
 #   scripts/windows-tests.sh [ctest arguments...]
 #
@@ -85,24 +85,12 @@ for ((i = 1; i <= shards; i++)); do
 done
 for pid in "${setup_pids[@]}"; do wait "$pid"; done
 
-resources="{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"display\":["
-for ((i = 1; i <= shards; i++)); do
-  [ "$i" -gt 1 ] && resources+=","
-  resources+="{\"id\":\"shard$i\",\"slots\":1}"
-done
-resources+="]}]}"
-echo "$resources" > "$work/resources.json"
 echo "windows-tests: $shards shards on displays $(cat "$work"/display* | sed 's/^/:/' | tr '\n' ' ')"
 
-# The cases are listed (through Wine) on the first shard; each case then runs on the shard CTest
-# gives it, which scripts/wine-run.sh reads from the shard's file.
+# The cases are listed (through Wine) and run each on a shard free at that moment, which
+# scripts/wine-run.sh takes; one job more than shards lets a case that needs no Wine run beside.
 status=0
-set -a
-# shellcheck disable=SC1091
-. "$work/shard1.env"
-set +a
-QUORVEL_SHARD_DIR="$work" ctest --preset windows -j "$((shards + 1))" \
-  --resource-spec-file "$work/resources.json" "$@" || status=$?
+QUORVEL_SHARD_DIR="$work" ctest --preset windows -j "$((shards + 1))" "$@" || status=$?
 
 if [ "$status" -ne 0 ] && [ -f "$build/Testing/Temporary/LastTestsFailed.log" ]; then
   echo "windows-tests: failed cases and their shards:"
