@@ -55,20 +55,6 @@ void pointerTo(POINT at) {
 
 class Dragging : public EditorScenario {
  protected:
-  // alpha.txt, Box[beta.txt], gamma.txt, shown in the panel.
-  void showBoxTree() {
-    const auto paths = prepareLastSession({L"alpha.txt", L"beta.txt", L"gamma.txt"}, {0, 2, 3});
-    ASSERT_EQ(paths.size(), 3u);
-    const nlohmann::json tree = standin::storedRoot(
-        nlohmann::json::array({standin::storedFile(paths[0], 0), standin::storedFile(paths[2], 3)}),
-        nlohmann::json::array({standin::storedFolder(
-            "Box", 1, nlohmann::json::array({standin::storedFile(paths[1], 2)}),
-            nlohmann::json::array(), true)}));
-    ASSERT_TRUE(writeFileText(copy_.storageFile(), tree.dump(4)));
-    ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
-    ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 3; }, Milliseconds(10000)));
-    ASSERT_NO_FATAL_FAILURE(showPanel());
-  }
 
   // The button pressed on alpha.txt and the pointer moved, beyond the drag distance first, then
   // on in small steps onto Box's middle, where it stays with the button still down.
@@ -90,7 +76,7 @@ class Dragging : public EditorScenario {
 };
 
 TEST_F(Dragging, AFileDraggedOntoAFolderBecomesItsLastEntry) {
-  ASSERT_NO_FATAL_FAILURE(showBoxTree());
+  ASSERT_NO_FATAL_FAILURE(startWithBetaInBox());
   TreeEntry box = entry(L"Box", 1);
   TreeEntry beta = entry(L"beta.txt", 2);
   beta.depth = 1;
@@ -117,7 +103,7 @@ TEST_F(Dragging, AFileDraggedOntoAFolderBecomesItsLastEntry) {
 // The keyboard in the document when the drag starts: Esc still ends the drag, nothing is typed
 // into the document, the release drops nothing and the tree keeps the keyboard.
 TEST_F(Dragging, EscEndsADragStartedWithTheKeyboardInTheEditor) {
-  ASSERT_NO_FATAL_FAILURE(showBoxTree());
+  ASSERT_NO_FATAL_FAILURE(startWithBetaInBox());
   TreeEntry box = entry(L"Box", 1);
   TreeEntry beta = entry(L"beta.txt", 2);
   beta.depth = 1;

@@ -13,7 +13,6 @@
 
 #include <commctrl.h>
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,45 +24,15 @@
 namespace quorvel::editor {
 namespace {
 
-// The rectangle of the item's text, in the tree view's client coordinates.
-std::optional<RECT> itemText(const RunningEditor& editor, HWND tree, HTREEITEM item) {
-  RemoteBlock block(editor.process(), sizeof(RECT));
-  RECT rect{};
-  std::memcpy(&rect, &item, sizeof(item));
-  if (!block.write(&rect, sizeof rect) ||
-      !SendMessageW(tree, TVM_GETITEMRECT, TRUE, block.address()) || !block.read(&rect, sizeof rect)) {
-    return std::nullopt;
-  }
-  return rect;
-}
-
-// The middle of the item's text, in the tree view's client coordinates.
-std::optional<POINT> itemMiddle(const RunningEditor& editor, HWND tree, HTREEITEM item) {
-  const std::optional<RECT> rect = itemText(editor, tree, item);
-  if (!rect) return std::nullopt;
-  return POINT{(rect->left + rect->right) / 2, (rect->top + rect->bottom) / 2};
-}
-
 class FileDrop : public EditorScenario {
  protected:
   // alpha.txt, Box[beta.txt], gamma.txt in the panel, and delta.txt and epsilon.txt on disk,
   // not open. Leaves the tree view and its Box item.
   void startWithBoxTree() {
-    const auto paths = prepareLastSession({L"alpha.txt", L"beta.txt", L"gamma.txt"}, {0, 2, 3});
-    ASSERT_EQ(paths.size(), 3u);
-    const nlohmann::json boxTree = standin::storedRoot(
-        nlohmann::json::array({standin::storedFile(paths[0], 0), standin::storedFile(paths[2], 3)}),
-        nlohmann::json::array({standin::storedFolder(
-            "Box", 1, nlohmann::json::array({standin::storedFile(paths[1], 2)}),
-            nlohmann::json::array(), true)}));
-    ASSERT_TRUE(writeFileText(copy_.storageFile(), boxTree.dump(4)));
     delta = copy_.writeDocument(L"delta.txt", "delta\r\n");
     epsilon = copy_.writeDocument(L"epsilon.txt", "epsilon\r\n");
     ASSERT_FALSE(delta.empty() || epsilon.empty());
-    ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
-    ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 3; }, Milliseconds(10000)));
-    ASSERT_NO_FATAL_FAILURE(showPanel());
-    tree = findPanelTree(editor());
+    tree = startWithBetaInBox();
     ASSERT_NE(tree, nullptr);
     const auto first = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
     box = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, first));
@@ -94,8 +63,9 @@ class FileDrop : public EditorScenario {
 
 TEST_F(FileDrop, TwoFilesDroppedOntoAFolderOpenAndEndInIt) {
   ASSERT_NO_FATAL_FAILURE(startWithBoxTree());
-  const std::optional<POINT> onBox = itemMiddle(editor(), tree, box);
+  std::optional<POINT> onBox = itemLabelMiddle(editor(), tree, box);
   ASSERT_TRUE(onBox);
+  ScreenToClient(tree, &*onBox);  // the shell gives the drop point in the window's coordinates
 
   // The file manager has the foreground while the user drags from it.
   SetForegroundWindow(GetDesktopWindow());
@@ -145,18 +115,15 @@ TEST_P(FileDragFromProgram, TwoFilesShowTheirTargetAndTheLineAndEndInTheFolder) 
                               R"(</GUIConfigs></NotepadPlus>)"));
   }
   ASSERT_NO_FATAL_FAILURE(startWithBoxTree());
-  std::optional<POINT> onBox = itemMiddle(editor(), tree, box);
+  const std::optional<POINT> onBox = itemLabelMiddle(editor(), tree, box);
   ASSERT_TRUE(onBox);
-  ClientToScreen(tree, &*onBox);
   const auto alpha = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-  const std::optional<RECT> alphaText = itemText(editor(), tree, alpha);
+  const std::optional<RECT> alphaText = itemLabel(editor(), tree, alpha);
   ASSERT_TRUE(alphaText);
   // Both ends of the bar a line below alpha.txt draws: 4 pixels past its text on each side, on
   // the edge between the rows; in screen coordinates.
-  POINT barEnds[2] = {{alphaText->left - 3, alphaText->bottom}, {alphaText->right + 2, alphaText->bottom}};
-  for (POINT& end : barEnds) ClientToScreen(tree, &end);
-  POINT nearAlphasEdge{(alphaText->left + alphaText->right) / 2, alphaText->bottom - 2};
-  ClientToScreen(tree, &nearAlphasEdge);
+  const POINT barEnds[2] = {{alphaText->left - 3, alphaText->bottom}, {alphaText->right + 2, alphaText->bottom}};
+  const POINT nearAlphasEdge{(alphaText->left + alphaText->right) / 2, alphaText->bottom - 2};
   const auto textColour = static_cast<COLORREF>(SendMessageW(tree, TVM_GETTEXTCOLOR, 0, 0));
   const COLORREF ink = textColour == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : textColour;
   const bool lightInk = GetRValue(ink) + GetGValue(ink) + GetBValue(ink) > 3 * 128;

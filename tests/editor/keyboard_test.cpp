@@ -36,17 +36,21 @@ class TreeKeyboard : public BoxTreeScenario {
     ASSERT_EQ(items.size(), 5u);
   }
 
+  // A real click on the folder's label: the tree has the keyboard, nothing is opened.
+  void clickBox() {
+    const auto onBox = itemLabelMiddle(editor(), tree, box);
+    ASSERT_TRUE(onBox);
+    clickAt(*onBox);
+    ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(5000)))
+        << "the click on the folder did not give the tree the keyboard";
+  }
+
   std::vector<HTREEITEM> items;
 };
 
 TEST_F(TreeKeyboard, LettersAndArrowsStayInTheTreeAndEnterGivesTheDocumentTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(startWithTree());
-  // A click on the folder: the tree has the keyboard, nothing is opened.
-  const auto onBox = itemLabelMiddle(editor(), tree, box);
-  ASSERT_TRUE(onBox);
-  clickAt(*onBox);
-  ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(5000)))
-      << "the click on the folder did not give the tree the keyboard";
+  ASSERT_NO_FATAL_FAILURE(clickBox());
 
   struct Step {
     const char* keys;
@@ -156,10 +160,7 @@ TEST_F(TreeKeyboard, F2RightAfterWrapInFolderFromTheRightClickMenuRenamesTheNewF
 // Menu key: the tree makes it itself.)
 TEST_F(TreeKeyboard, TheMenuKeyAndShiftF10OpenTheSelectedEntrysMenuAtItsRow) {
   ASSERT_NO_FATAL_FAILURE(startWithTree());
-  const auto onBox = itemLabelMiddle(editor(), tree, box);
-  ASSERT_TRUE(onBox);
-  clickAt(*onBox);
-  ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(5000)));
+  ASSERT_NO_FATAL_FAILURE(clickBox());
   typeKey(VK_DOWN);
   ASSERT_TRUE(waitFor([&] { return selectedText() == L"beta.txt"; }, Milliseconds(3000)));
   ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(3000)));
@@ -206,10 +207,7 @@ TEST_F(TreeKeyboard, TheMenuKeyAndShiftF10OpenTheSelectedEntrysMenuAtItsRow) {
 // still in the tree.
 TEST_F(TreeKeyboard, CtrlZKeepsTheSelectionOnTheMovedEntry) {
   ASSERT_NO_FATAL_FAILURE(startWithTree());
-  const auto onBox = itemLabelMiddle(editor(), tree, box);
-  ASSERT_TRUE(onBox);
-  clickAt(*onBox);
-  ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(5000)));
+  ASSERT_NO_FATAL_FAILURE(clickBox());
   typeKey(VK_DOWN);
   typeKey(VK_DOWN);
   ASSERT_TRUE(waitFor([&] { return selectedText() == L"alpha.txt"; }, Milliseconds(3000)));
@@ -239,10 +237,7 @@ TEST_F(TreeKeyboard, CtrlZKeepsTheSelectionOnTheMovedEntry) {
 TEST_F(TreeKeyboard, CtrlPageDownAndUpWalkTheTreeWithTheOverrideOnAndKeepTheKeyboard) {
   configText = R"({"*ConfigurationFor*": "Quorvel", "overrideShortcuts": true})";
   ASSERT_NO_FATAL_FAILURE(startWithTree());
-  const auto onBox = itemLabelMiddle(editor(), tree, box);
-  ASSERT_TRUE(onBox);
-  clickAt(*onBox);
-  ASSERT_TRUE(waitFor([&] { return editorFocus(editor()) == tree; }, Milliseconds(5000)));
+  ASSERT_NO_FATAL_FAILURE(clickBox());
   ASSERT_EQ(standin::lastComponent(editor().activePath()), L"f015.txt");
 
   struct Step {

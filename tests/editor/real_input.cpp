@@ -69,6 +69,10 @@ void clickAt(POINT at, bool right) {
   mouseEvent(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
 }
 
+std::optional<RECT> itemLabel(const RunningEditor& editor, HWND tree, HTREEITEM item) {
+  return itemRect(editor, tree, item, true);
+}
+
 std::optional<POINT> itemLabelMiddle(const RunningEditor& editor, HWND tree, HTREEITEM item) {
   const std::optional<RECT> label = itemRect(editor, tree, item, true);
   if (!label) return std::nullopt;

@@ -29,7 +29,8 @@ void typeText(const std::string& text);
 void pointerTo(POINT at);
 void clickAt(POINT at, bool right = false);
 
-// The middle of an item's label in screen coordinates, asked for in the editor's memory.
+// An item's label and its middle in screen coordinates, asked for in the editor's memory.
+std::optional<RECT> itemLabel(const RunningEditor& editor, HWND tree, HTREEITEM item);
 std::optional<POINT> itemLabelMiddle(const RunningEditor& editor, HWND tree, HTREEITEM item);
 // The item's whole row in screen coordinates.
 std::optional<RECT> itemRow(const RunningEditor& editor, HWND tree, HTREEITEM item);

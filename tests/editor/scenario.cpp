@@ -119,6 +119,33 @@ void EditorScenario::showPanel() {
       << "the panel's tree view did not appear after Show Quorvel Panel";
 }
 
+HWND EditorScenario::startWithStoredTree(const std::string& storedText, std::size_t tabs) {
+  HWND tree = nullptr;
+  [&] {
+    ASSERT_TRUE(writeFileText(copy_.storageFile(), storedText));
+    ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
+    ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == tabs; }, Milliseconds(10000)));
+    ASSERT_NO_FATAL_FAILURE(showPanel());
+    tree = findPanelTree(editor());
+    ASSERT_NE(tree, nullptr);
+  }();
+  return tree;
+}
+
+HWND EditorScenario::startWithBetaInBox() {
+  HWND tree = nullptr;
+  [&] {
+    const auto paths = prepareLastSession({L"alpha.txt", L"beta.txt", L"gamma.txt"}, {0, 2, 3});
+    ASSERT_EQ(paths.size(), 3u);
+    const nlohmann::json stored = standin::storedRoot(
+        nlohmann::json::array({standin::storedFile(paths[0], 0), standin::storedFile(paths[2], 3)}),
+        nlohmann::json::array({standin::storedFolder(
+            "Box", 1, nlohmann::json::array({standin::storedFile(paths[1], 2)}), nlohmann::json::array(), true)}));
+    tree = startWithStoredTree(stored.dump(4), 3);
+  }();
+  return tree;
+}
+
 void EditorScenario::activate(int view, int index) {
   editor().send(npp::NPPM_ACTIVATEDOC, static_cast<WPARAM>(view), index);
   const auto wanted = editor().tabs(view);

@@ -55,6 +55,11 @@ class EditorScenario : public testing::Test {
   // Ends the editor through WM_CLOSE; a kill after the timeout fails the test.
   void closeEditor();
   void showPanel();
+  // The plugin's storage file written with this tree, the editor started, the main view's tabs
+  // awaited and the panel shown; answers the panel's tree view (the test stops without one).
+  HWND startWithStoredTree(const std::string& storedText, std::size_t tabs);
+  // The same with alpha.txt #0, Box #1 (open) [beta.txt #2], gamma.txt #3, open in that order.
+  HWND startWithBetaInBox();
   // Activates a tab through NPPM_ACTIVATEDOC and waits until the editor reports it.
   void activate(int view, int index);
   RunningEditor& editor() { return *editor_; }

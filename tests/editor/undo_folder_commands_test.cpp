@@ -95,13 +95,9 @@ TEST_F(UndoAndFolderCommands, AWrapUndoneWithCtrlZThenSortAndCloseAllInFolder) {
       nlohmann::json::array({standin::storedFolder(
           "Box", 1, nlohmann::json::array({standin::storedFile(paths[2], 2), standin::storedFile(paths[1], 3)}),
           nlohmann::json::array(), true)}));
-  ASSERT_TRUE(writeFileText(copy_.storageFile(), stored.dump(4)));
-  ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
-  ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 3; }, Milliseconds(10000)));
-  ASSERT_NO_FATAL_FAILURE(showPanel());
+  HWND tree = nullptr;
+  ASSERT_NO_FATAL_FAILURE(tree = startWithStoredTree(stored.dump(4), 3));
   ASSERT_NO_FATAL_FAILURE(activate(0, 2));  // gamma.txt
-  HWND tree = findPanelTree(editor());
-  ASSERT_NE(tree, nullptr);
   HWND panel = GetParent(tree);
   const std::vector<TreeEntry> start = {entry(L"alpha.txt", 0), nested(L"Box", 1, 0),
                                         nested(L"gamma.txt", 2, 1, true), nested(L"beta.txt", 3, 1)};

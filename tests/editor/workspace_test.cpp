@@ -95,6 +95,18 @@ class WorkspaceFiles : public EditorScenario {
     typeKey(VK_RETURN);
   }
 
+  // A right click on the empty space below the entries, Up three times to "Import Workspace...",
+  // and the path typed into the file dialog.
+  void importThroughPanelMenu(const std::wstring& workspace) {
+    RECT client{};
+    GetClientRect(tree_, &client);
+    POINT below{20, client.bottom - 10};
+    ClientToScreen(tree_, &below);
+    clickAt(below, true);
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(3));
+    ASSERT_NO_FATAL_FAILURE(typeIntoFileDialog(L"Open", workspace));
+  }
+
   // The system's file dialog of the editor's process, with a path typed over the proposed name
   // and Enter.
   void typeIntoFileDialog(const std::wstring& title, const std::wstring& path) {
@@ -129,12 +141,7 @@ TEST_F(WorkspaceFiles, AnExportedFolderOpensInTheEditorsProjectPanel) {
       nlohmann::json::array({standin::storedFolder(
           "Box", 1, nlohmann::json::array({standin::storedFile(paths[2], 2), standin::storedFile(paths[1], 3)}),
           nlohmann::json::array(), true)}));
-  ASSERT_TRUE(writeFileText(copy_.storageFile(), stored.dump(4)));
-  ASSERT_NO_FATAL_FAILURE(startEditor({L"-multiInst"}));
-  ASSERT_TRUE(waitFor([&] { return editor().tabs(0).size() == 3; }, Milliseconds(10000)));
-  ASSERT_NO_FATAL_FAILURE(showPanel());
-  tree_ = findPanelTree(editor());
-  ASSERT_NE(tree_, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tree_ = startWithStoredTree(stored.dump(4), 3));
 
   // A click on Box, the menu key, Up to the last entry of the folder menu, Enter.
   const HTREEITEM box = nextItem(tree_, nextItem(tree_, nullptr, TVGN_ROOT), TVGN_NEXT);
@@ -207,13 +214,7 @@ TEST_F(WorkspaceFiles, AnExportedFolderOpensInTheEditorsProjectPanel) {
   editor().postCommand(projectPanel1);
   ASSERT_TRUE(waitFor([&] { return (tree_ = findPanelTree(editor())) != nullptr && IsWindowVisible(tree_); },
                       Milliseconds(10000)));
-  RECT client{};
-  GetClientRect(tree_, &client);
-  POINT below{20, client.bottom - 10};
-  ClientToScreen(tree_, &below);
-  clickAt(below, true);
-  ASSERT_NO_FATAL_FAILURE(chooseFromMenu(3));
-  ASSERT_NO_FATAL_FAILURE(typeIntoFileDialog(L"Open", byEditor));
+  ASSERT_NO_FATAL_FAILURE(importThroughPanelMenu(byEditor));
   expectStorage({editor::stored("alpha.txt", 0), {"Box", 1, 0, true}, {"Box", 2, 0, true},
                  editor::stored("gamma.txt", 3), editor::stored("beta.txt", 4)},
                 "after importing the editor's file");
@@ -244,14 +245,7 @@ TEST_F(WorkspaceFiles, AWorkspaceLaidOutAsTheEditorWritesItImportsIntoTheTree) {
   ASSERT_NE(tree_, nullptr);
   expectTree({entry(L"alpha.txt", 0, false, true)}, "at the show");
 
-  // A right click on the empty space below the entries, Up three times to "Import Workspace...".
-  RECT client{};
-  GetClientRect(tree_, &client);
-  POINT below{20, client.bottom - 10};
-  ClientToScreen(tree_, &below);
-  clickAt(below, true);
-  ASSERT_NO_FATAL_FAILURE(chooseFromMenu(3));
-  ASSERT_NO_FATAL_FAILURE(typeIntoFileDialog(L"Open", workspace));
+  ASSERT_NO_FATAL_FAILURE(importThroughPanelMenu(workspace));
 
   // The missing file is named; Enter closes the message.
   HWND message = nullptr;
