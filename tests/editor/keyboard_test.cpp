@@ -231,6 +231,62 @@ TEST_F(TreeKeyboard, CtrlZKeepsTheSelectionOnTheMovedEntry) {
   closeEditor();
 }
 
+// beta.txt, inside Box, is changed and saved while the user is in it; the user goes to alpha.txt,
+// closes Box with Left and moves it with Alt+Up. The folder comes back closed, on screen and in
+// the storage file, with Box selected, alpha.txt still the document in front and the keyboard in
+// the tree: the entry saved earlier takes neither the selection nor opens its folder.
+TEST_F(TreeKeyboard, AFolderMovedAfterADocumentInItWasSavedStaysClosed) {
+  ASSERT_NO_FATAL_FAILURE(startWithTree());
+  const auto beta = itemLabelMiddle(editor(), tree, items[1]);
+  ASSERT_TRUE(beta);
+  clickAt(*beta);
+  ASSERT_TRUE(waitFor([&] { return windowClass(editorFocus(editor())) == L"Scintilla"; }, Milliseconds(5000)));
+  ASSERT_EQ(standin::lastComponent(editor().activePath()), L"beta.txt");
+  typeText("x");
+  typeKey('S', {true});
+  const auto alpha = itemLabelMiddle(editor(), tree, items[2]);
+  ASSERT_TRUE(alpha);
+  clickAt(*alpha);
+  ASSERT_TRUE(waitFor([&] { return standin::lastComponent(editor().activePath()) == L"alpha.txt"; },
+                      Milliseconds(5000)));
+
+  ASSERT_NO_FATAL_FAILURE(clickBox());
+  const auto boxOpen = [&] {
+    return (SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(box), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+  };
+  typeKey(VK_LEFT);
+  ASSERT_TRUE(waitFor([&] { return !boxOpen(); }, Milliseconds(3000)));
+  typeKey(VK_DOWN);
+  ASSERT_TRUE(waitFor([&] { return selectedText() == L"alpha.txt"; }, Milliseconds(3000)));
+  typeKey(VK_UP, {false, false, true});
+  expectTree({entry(L"alpha.txt", 0, false, true), entry(L"Box", 1), nested(L"beta.txt", 2, 1), entry(L"f001.txt", 3),
+              entry(L"f015.txt", 4)},
+             "after Alt+Up on alpha.txt");
+  typeKey(VK_DOWN);
+  ASSERT_TRUE(waitFor([&] { return selectedText() == L"Box"; }, Milliseconds(3000)));
+  typeKey(VK_UP, {false, false, true});
+  expectTree({entry(L"Box", 0, false, true), nested(L"beta.txt", 1, 1), entry(L"alpha.txt", 2), entry(L"f001.txt", 3),
+              entry(L"f015.txt", 4)},
+             "after Alt+Up on Box");
+
+  box = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  std::this_thread::sleep_for(Milliseconds(500));
+  EXPECT_FALSE(boxOpen()) << "Box opened on screen";
+  const auto storedBox = [&] {
+    const auto text = readFileText(copy_.storageFile());
+    if (!text) return std::string("(none)");
+    const nlohmann::json stored = nlohmann::json::parse(*text, nullptr, false);
+    if (stored.is_discarded() || !stored.contains("folderList") || stored["folderList"].empty()) return std::string("(none)");
+    return stored["folderList"][0].value("name", std::string()) + (stored["folderList"][0].value("isExpanded", true) ? " open" : " closed");
+  };
+  EXPECT_TRUE(waitFor([&] { return storedBox() == "Box closed"; }, Milliseconds(3000))) << storedBox();
+  EXPECT_EQ(selectedText(), L"Box");
+  EXPECT_EQ(standin::lastComponent(editor().activePath()), L"alpha.txt");
+  EXPECT_EQ(editorFocus(editor()), tree) << "the keyboard went to a " << utf8(windowClass(editorFocus(editor())));
+  expectNothingEdited("after the save and the moves");
+  closeEditor();
+}
+
 // With the tab-navigation override on and the keyboard in the tree, Ctrl+PageDown and
 // Ctrl+PageUp walk the documents in the tree's order as they do from the editor, and the keyboard
 // stays in the tree.
